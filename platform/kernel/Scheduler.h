@@ -1,0 +1,106 @@
+// One simulated CPU and the virtual clock. Exactly one simulated thread runs at
+// a time; it gives the CPU up only inside a blocking call (Block). When no
+// thread is ready, the clock jumps to the next deadline of a blocked thread or
+// to the next scheduled event of the simulation itself.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/Fiber.h"
+
+namespace sim {
+
+struct Thread;
+using Ms = uint64_t;
+constexpr Ms kNever = UINT64_MAX;
+
+// Thrown inside a simulated thread that is being ended from outside (its
+// process exits or the device is torn down); caught at the thread's entry.
+struct ThreadKilled {};
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+
+    Ms Now() const { return now_; }
+    Thread* Current() const { return current_; }
+    bool InThread() const { return current_ != nullptr; }
+
+    // Thread side.
+    // Gives up the CPU until another party calls MakeReady or the deadline is
+    // reached. Throws ThreadKilled when the thread is being ended.
+    void Block(Ms deadline = kNever);
+    // Stays ready but lets every other ready thread run first.
+    void Yield();
+
+    // Either side.
+    void MakeReady(Thread* thread);
+    void Start(Thread* thread);
+
+    // Events of the simulation itself (scripted input, key repeat, device
+    // timers). They run on the host context and must not block.
+    using EventId = uint64_t;
+    EventId At(Ms when, std::function<void()> action);
+    void Cancel(EventId id);
+
+    // Host side: runs threads and advances the clock until `until` is reached
+    // and nothing is ready. Returns early when `stop` answers true (checked
+    // whenever the CPU returns to the host).
+    void RunUntil(Ms until, const std::function<bool()>& stop = {});
+    // Runs ready threads without moving the clock.
+    void RunReady();
+
+    // While suspended, no thread runs and no thread deadline fires; the clock
+    // still moves and simulation events still run.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return suspended_; }
+
+    // Number of thread switches so far (for benchmarks and sanity checks).
+    uint64_t Switches() const { return switches_; }
+
+    // Called on the host context when a thread's fiber has finished.
+    std::function<void(Thread*)> onThreadFinished;
+
+private:
+    struct Deadline {
+        Ms when;
+        uint64_t sequence;
+        Thread* thread;
+        uint64_t token;
+        bool operator>(const Deadline& other) const {
+            return when != other.when ? when > other.when : sequence > other.sequence;
+        }
+    };
+    struct Event {
+        Ms when;
+        uint64_t sequence;
+        EventId id;
+        bool operator>(const Event& other) const {
+            return when != other.when ? when > other.when : sequence > other.sequence;
+        }
+    };
+
+    void RunOne(Thread* thread);
+    bool FireDue();
+    Ms NextDue();
+
+    Ms now_ = 0;
+    bool suspended_ = false;
+    Thread* current_ = nullptr;
+    Fiber host_;
+    std::deque<Thread*> ready_;
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<Deadline>> deadlines_;
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    std::unordered_map<EventId, std::function<void()>> actions_;
+    uint64_t sequence_ = 0;
+    EventId nextEvent_ = 1;
+    uint64_t switches_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,168 @@
+// Waits, handles, events and critical sections.
+#include <map>
+
+#include "sim/Device.h"
+
+namespace sim {
+Process& Caller();
+
+namespace {
+// The stand-in's side of a CRITICAL_SECTION: who waits for it.
+struct SectionState {
+    std::vector<Thread*> waiters;
+};
+
+std::map<const CRITICAL_SECTION*, SectionState>& Sections() {
+    static std::map<const CRITICAL_SECTION*, SectionState> sections;
+    return sections;
+}
+
+DWORD Wait(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, DWORD milliseconds) {
+    Device& device = Dev();
+    Thread* self = device.CurrentThread();
+    Ms deadline = milliseconds == INFINITE ? kNever : device.Now() + milliseconds;
+    for (;;) {
+        if (waitAll) {
+            bool all = true;
+            for (auto& object : objects) all = all && object->Signaled();
+            if (all) {
+                for (auto& object : objects) object->Acquired();
+                return WAIT_OBJECT_0;
+            }
+        } else {
+            for (size_t i = 0; i < objects.size(); ++i)
+                if (objects[i]->Signaled()) {
+                    objects[i]->Acquired();
+                    return WAIT_OBJECT_0 + static_cast<DWORD>(i);
+                }
+        }
+        if (deadline != kNever && device.Now() >= deadline) return WAIT_TIMEOUT;
+        for (auto& object : objects) object->AddWaiter(self);
+        try {
+            device.scheduler.Block(deadline);
+        } catch (...) {
+            for (auto& object : objects) object->RemoveWaiter(self);
+            throw;
+        }
+        for (auto& object : objects) object->RemoveWaiter(self);
+    }
+}
+}  // namespace
+}  // namespace sim
+
+using sim::Caller;
+using sim::Dev;
+
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    auto object = Caller().Lookup(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    return sim::Wait({object}, false, milliseconds);
+}
+
+DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+    std::vector<std::shared_ptr<sim::KernelObject>> objects;
+    for (DWORD i = 0; i < count; ++i) {
+        auto object = Caller().Lookup(handles[i]);
+        if (!object) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return WAIT_FAILED;
+        }
+        objects.push_back(object);
+    }
+    if (objects.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    return sim::Wait(objects, waitAll != FALSE, milliseconds);
+}
+
+BOOL WINAPI CloseHandle(HANDLE handle) {
+    sim::Process& caller = Caller();
+    if (handle == sim::CurrentProcessPseudoHandle() || handle == sim::CurrentThreadPseudoHandle()) return TRUE;
+    if (!caller.RemoveHandle(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
+    if (name != nullptr) Dev().NoteUnmodelled("CreateEventW", "named events");
+    return Caller().AddHandle(std::make_shared<sim::EventObject>(manualReset != FALSE, initialState != FALSE));
+}
+
+BOOL WINAPI SetEvent(HANDLE handle) {
+    auto event = Caller().LookupAs<sim::EventObject>(handle, sim::ObjectType::Event);
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->state = true;
+    event->WakeWaiters();
+    return TRUE;
+}
+
+BOOL WINAPI ResetEvent(HANDLE handle) {
+    auto event = Caller().LookupAs<sim::EventObject>(handle, sim::ObjectType::Event);
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->state = false;
+    return TRUE;
+}
+
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section) {
+    section->internal = nullptr;
+    section->ownerThread = 0;
+    section->recursion = 0;
+    section->contention = 0;
+}
+
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section) {
+    sim::Sections().erase(section);
+    section->ownerThread = 0;
+    section->recursion = 0;
+}
+
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section) {
+    sim::Device& device = Dev();
+    sim::Thread* self = device.CurrentThread();
+    if (section->recursion > 0 && section->ownerThread == self->id) {
+        ++section->recursion;
+        return;
+    }
+    while (section->recursion > 0) {
+        // Contended: wait until the owner leaves.
+        ++section->contention;
+        auto& waiters = sim::Sections()[section].waiters;
+        waiters.push_back(self);
+        try {
+            device.scheduler.Block();
+        } catch (...) {
+            auto& list = sim::Sections()[section].waiters;
+            list.erase(std::remove(list.begin(), list.end(), self), list.end());
+            throw;
+        }
+    }
+    section->ownerThread = self->id;
+    section->recursion = 1;
+}
+
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section) {
+    sim::Device& device = Dev();
+    if (section->recursion == 0 || section->ownerThread != device.CurrentThread()->id) {
+        device.NoteUnmodelled("LeaveCriticalSection", "by a thread that does not own it");
+        return;
+    }
+    if (--section->recursion > 0) return;
+    section->ownerThread = 0;
+    auto found = sim::Sections().find(section);
+    if (found == sim::Sections().end()) return;
+    std::vector<sim::Thread*> waking;
+    waking.swap(found->second.waiters);
+    for (sim::Thread* thread : waking) device.scheduler.MakeReady(thread);
+}

@@ -1,0 +1,456 @@
+#include "sim/Device.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "kernel/Image.h"
+#include "shell/ShellState.h"
+#include "storage/StorageState.h"
+#include "user/UserState.h"
+#include "sim/Keys.h"
+
+namespace sim {
+
+namespace {
+Device*& CurrentSlot() {
+    static Device* current = nullptr;
+    return current;
+}
+
+std::map<std::wstring, ProgramEntry>& Programs() {
+    static std::map<std::wstring, ProgramEntry> programs;
+    return programs;
+}
+
+std::map<std::wstring, LibraryImage>& Libraries() {
+    static std::map<std::wstring, LibraryImage> libraries;
+    return libraries;
+}
+
+std::wstring LowerWide(std::wstring text) {
+    for (auto& c : text)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return text;
+}
+
+// 2008-06-02 08:30:00 UTC in 100 ns units since 1601: the default boot moment.
+constexpr uint64_t kDefaultBootFileTime = 128568726000000000ull;
+}  // namespace
+
+// Defined in kernel/Time.cpp: parses "YYYY-MM-DD hh:mm:ss" as UTC.
+bool ParseUtcMoment(const std::string& text, uint64_t* fileTime);
+
+Device& Dev() {
+    Device* device = Device::Current();
+    if (device == nullptr) {
+        std::fprintf(stderr, "sim: a device call was made with no current device\n");
+        std::abort();
+    }
+    return *device;
+}
+
+Device* Device::Current() { return CurrentSlot(); }
+
+Device::Device() {
+    CurrentSlot() = this;
+    scheduler.onThreadFinished = [this](Thread* thread) { ThreadFinished(thread); };
+}
+
+Device::~Device() {
+    Teardown();
+    if (CurrentSlot() == this) CurrentSlot() = nullptr;
+}
+
+void Device::RegisterProgram(const std::wstring& name, ProgramEntry entry) { Programs()[LowerWide(name)] = entry; }
+
+void Device::RegisterLibrary(const LibraryImage& image) { Libraries()[LowerWide(image.name)] = image; }
+
+ProgramEntry Device::FindProgram(const std::wstring& name) {
+    auto found = Programs().find(LowerWide(name));
+    return found == Programs().end() ? nullptr : found->second;
+}
+
+const LibraryImage* Device::FindLibrary(const std::wstring& name) {
+    auto found = Libraries().find(LowerWide(name));
+    return found == Libraries().end() ? nullptr : &found->second;
+}
+
+std::string Device::ProfilesFolder() { return std::string(MORVIK_SOURCE_DIR) + "/platform/profiles"; }
+
+bool Device::Boot(const std::string& profilePath, const std::string& deviceFolder, bool fresh, std::string* error) {
+    Profile loaded;
+    std::string path = profilePath;
+    if (path.find('/') == std::string::npos) path = ProfilesFolder() + "/" + path;
+    if (path.size() < 8 || path.substr(path.size() - 8) != ".profile") {
+        if (!std::filesystem::exists(path)) path += ".profile";
+    }
+    if (!loaded.Load(path, error)) return false;
+    return Boot(loaded, deviceFolder, fresh, error);
+}
+
+bool Device::Boot(const Profile& loaded, const std::string& deviceFolder, bool fresh, std::string* error) {
+    profile = loaded;
+    folder = deviceFolder;
+    std::error_code failure;
+    if (fresh) std::filesystem::remove_all(folder, failure);
+    std::filesystem::create_directories(folder + "/root", failure);
+    if (failure) {
+        if (error) *error = "cannot create the device folder " + folder + ": " + failure.message();
+        return false;
+    }
+    bootFileTime = kDefaultBootFileTime;
+    std::string start = profile.Get("clock", "start");
+    if (!start.empty() && !ParseUtcMoment(start, &bootFileTime)) {
+        if (error) *error = "profile: bad [clock] start: " + start;
+        return false;
+    }
+    tickAtBoot = static_cast<uint32_t>(profile.Int("clock", "tick_start", 0));
+    ++bootCount;
+    booted_ = true;
+    LogAs("device", "boot", Quote(profile.Get("device", "name", "device")) + " profile=" +
+                                Quote(std::filesystem::path(profile.path).filename().string()));
+    storage::Boot(*this);
+    user::Boot(*this);
+    shell::Boot(*this);
+    scheduler.RunReady();
+    return true;
+}
+
+bool Device::InstallProgram(const std::wstring& devicePath, const std::wstring& programName) {
+    return storage::WriteWholeFile(*this, devicePath, ProgramImageText(programName));
+}
+
+void Device::RunFor(Ms milliseconds) { RunUntil(scheduler.Now() + milliseconds); }
+
+void Device::RunUntil(Ms time) { scheduler.RunUntil(time); }
+
+bool Device::RunUntil(const std::function<bool()>& predicate, Ms limit) {
+    Ms until = scheduler.Now() + limit;
+    scheduler.RunUntil(until, predicate);
+    return predicate();
+}
+
+DWORD Device::Start(const std::wstring& devicePath, const std::wstring& arguments) {
+    DWORD error = 0;
+    std::shared_ptr<Process> process = LaunchImage(*this, devicePath, arguments, &error);
+    if (!process) {
+        LogAs("person", "start-failed", Quote(devicePath) + " error=" + std::to_string(error));
+        return 0;
+    }
+    scheduler.RunReady();
+    return process->id;
+}
+
+void Device::Call(const std::function<void()>& fn, const std::wstring& processName) {
+    bool done = false;
+    std::function<void()> body = fn;
+    auto process = CreateProcess(L"\\Windows\\" + processName, nullptr, L"");
+    auto thread = CreateThreadIn(*process, [&done, body]() -> DWORD {
+        body();
+        done = true;
+        return 0;
+    });
+    scheduler.RunUntil(scheduler.Now() + 24ull * 3600 * 1000, [&done] { return done; });
+    if (!done) {
+        std::fprintf(stderr, "sim: Device::Call did not return within a virtual day\n");
+        std::abort();
+    }
+    scheduler.RunReady();
+}
+
+Process* Device::FindProcess(DWORD id) const {
+    auto found = processes.find(id);
+    return found == processes.end() ? nullptr : found->second.get();
+}
+
+Process* Device::FindProcessByName(const std::wstring& name) const {
+    Process* newest = nullptr;
+    for (auto& [id, process] : processes)
+        if (!process->ended && LowerWide(process->name) == LowerWide(name)) newest = process.get();
+    return newest;
+}
+
+bool Device::Running(DWORD processId) const {
+    Process* process = FindProcess(processId);
+    return process != nullptr && !process->ended;
+}
+
+DWORD Device::ExitCode(DWORD processId) const {
+    Process* process = FindProcess(processId);
+    return process == nullptr ? STILL_ACTIVE : process->exitCode;
+}
+
+// ---- the scripted person ----
+
+void Device::Press(BYTE virtualKey) {
+    LogAs("person", "press", KeyName(virtualKey));
+    user::PersonKey(*this, virtualKey, true, true);
+    scheduler.RunReady();
+}
+
+void Device::Release(BYTE virtualKey) {
+    LogAs("person", "release", KeyName(virtualKey));
+    user::PersonKey(*this, virtualKey, false, true);
+    scheduler.RunReady();
+}
+
+void Device::Hold(BYTE virtualKey, Ms milliseconds) {
+    Press(virtualKey);
+    RunFor(milliseconds);
+    Release(virtualKey);
+}
+
+void Device::Click(BYTE virtualKey, Ms downMs) { Hold(virtualKey, downMs); }
+
+void Device::DoubleClick(BYTE virtualKey, Ms downMs, Ms gapMs) {
+    Click(virtualKey, downMs);
+    RunFor(gapMs);
+    Click(virtualKey, downMs);
+}
+
+void Device::TypeKey(BYTE virtualKey) {
+    LogAs("person", "type", KeyName(virtualKey));
+    user::PersonKey(*this, virtualKey, true, false);
+    scheduler.RunReady();
+    user::PersonKey(*this, virtualKey, false, false);
+    scheduler.RunReady();
+}
+
+void Device::Tap(int x, int y) {
+    LogAs("person", "tap", std::to_string(x) + "," + std::to_string(y));
+    user::PersonTap(*this, x, y);
+    scheduler.RunReady();
+}
+
+void Device::AnswerMessageBox(int answer) {
+    user::PersonAnswer(*this, answer);
+    scheduler.RunReady();
+}
+
+int Device::OpenMessageBoxes() const { return user::OpenMessageBoxes(*this); }
+
+void Device::Suspend() {
+    if (scheduler.Suspended()) return;
+    LogAs("person", "suspend", "");
+    scheduler.SetSuspended(true);
+}
+
+void Device::Wake() {
+    if (!scheduler.Suspended()) return;
+    LogAs("person", "wake", "");
+    scheduler.SetSuspended(false);
+    scheduler.RunUntil(scheduler.Now());
+}
+
+void Device::SetClock(const SYSTEMTIME& utc) {
+    FILETIME target{};
+    Device* previous = CurrentSlot();
+    CurrentSlot() = this;
+    SystemTimeToFileTime(&utc, &target);
+    CurrentSlot() = previous;
+    uint64_t wanted = (static_cast<uint64_t>(target.dwHighDateTime) << 32) | target.dwLowDateTime;
+    MoveClock((static_cast<int64_t>(wanted) - static_cast<int64_t>(FileTimeNow())) / 10000);
+}
+
+void Device::MoveClock(int64_t deltaMs) {
+    clockOffsetMs += deltaMs;
+    LogAs("person", "set-clock", (deltaMs >= 0 ? "+" : "") + std::to_string(deltaMs) + "ms");
+}
+
+void Device::InsertCard(const std::wstring& name) {
+    LogAs("person", "insert-card", Quote(name));
+    shell::InsertCard(*this, name);
+    scheduler.RunReady();
+}
+
+void Device::RemoveCard(const std::wstring& name) {
+    LogAs("person", "remove-card", Quote(name));
+    shell::RemoveCard(*this, name);
+    scheduler.RunReady();
+}
+
+std::string Device::HostPath(const std::wstring& devicePath) const { return storage::HostPathOf(*this, devicePath); }
+
+// ---- the simulation's own parts ----
+
+Process* Device::CurrentProcess() const {
+    Thread* thread = scheduler.Current();
+    return thread == nullptr ? nullptr : thread->process;
+}
+
+std::string Device::ActorLabel() const {
+    Process* process = CurrentProcess();
+    return process == nullptr ? "device" : process->label;
+}
+
+void Device::Log(std::string_view kind, std::string_view details) { LogAs(ActorLabel(), kind, details); }
+
+void Device::LogAs(std::string_view actor, std::string_view kind, std::string_view details) {
+    journal.Write(scheduler.Now(), actor, kind, details);
+}
+
+void Device::NoteUnmodelled(std::string_view call, std::string_view what) {
+    ++unmodelled_;
+    Log("unmodelled", std::string(call) + (what.empty() ? "" : " ") + std::string(what));
+}
+
+DWORD Device::NewId() {
+    DWORD id = nextId_;
+    nextId_ += 4;
+    return id;
+}
+
+uint64_t Device::FileTimeNow() const {
+    int64_t ms = static_cast<int64_t>(scheduler.Now()) + clockOffsetMs;
+    return static_cast<uint64_t>(static_cast<int64_t>(bootFileTime) + ms * 10000);
+}
+
+int64_t Device::TimeZoneBiasMinutes() const { return profile.Int("clock", "bias_minutes", 0); }
+
+std::shared_ptr<Process> Device::CreateProcess(const std::wstring& imagePath, ProgramEntry entry,
+                                               const std::wstring& arguments) {
+    auto process = std::make_shared<Process>();
+    process->id = NewId();
+    process->imagePath = imagePath;
+    size_t slash = imagePath.find_last_of(L'\\');
+    process->name = slash == std::wstring::npos ? imagePath : imagePath.substr(slash + 1);
+    process->label = Narrow(process->name);
+    process->commandLine.assign(arguments.begin(), arguments.end());
+    process->commandLine.push_back(0);
+    process->instance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00010000));
+    processes[process->id] = process;
+    LogAs(ActorLabel(), "process-start",
+          process->label + " pid=" + std::to_string(process->id) + " image=" + Quote(imagePath) +
+              " args=" + Quote(arguments));
+    if (entry != nullptr) {
+        Process* raw = process.get();
+        CreateThreadIn(*process, [raw, entry]() -> DWORD {
+            int code = entry(raw->instance, nullptr, raw->commandLine.data(), SW_SHOW);
+            return static_cast<DWORD>(code);
+        });
+    }
+    return process;
+}
+
+std::shared_ptr<Thread> Device::CreateThreadIn(Process& process, std::function<DWORD()> body) {
+    auto thread = std::make_shared<Thread>();
+    thread->id = NewId();
+    thread->process = &process;
+    thread->body = std::move(body);
+    process.threads.push_back(thread);
+    scheduler.Start(thread.get());
+    return thread;
+}
+
+void Device::EndProcess(Process& process, DWORD exitCode) {
+    if (process.exiting || process.ended) return;
+    process.exiting = true;
+    process.exitCode = exitCode;
+    Thread* self = scheduler.Current();
+    for (auto& thread : process.threads) {
+        if (thread->finished) continue;
+        thread->killed = true;
+        if (thread.get() != self) scheduler.MakeReady(thread.get());
+    }
+    if (process.LiveThreads() == 0) FinishProcess(process);
+    if (self != nullptr && self->process == &process) throw ThreadKilled{};
+}
+
+void Device::ThreadFinished(Thread* thread) {
+    user::OnThreadEnd(*this, *thread);
+    Process& process = *thread->process;
+    if (!process.exiting && !process.threads.empty() && process.threads.front().get() == thread) {
+        // Returning from the program's entry ends the whole process.
+        EndProcess(process, thread->exitCode);
+        return;
+    }
+    if (process.exiting && !process.ended && process.LiveThreads() == 0) FinishProcess(process);
+    thread->WakeWaiters();
+}
+
+void Device::FinishProcess(Process& process) {
+    if (process.ended) return;
+    LeakReport leaks;
+    leaks.process = process.label;
+    leaks.handles = static_cast<int>(process.handles.size());
+    leaks.modules = 0;
+    for (auto& [value, module] : process.modules) leaks.modules += module.references;
+    user::OnProcessEnd(*this, process, leaks);
+    storage::OnProcessEnd(*this, process, leaks);
+    shell::OnProcessEnd(*this, process, leaks);
+    LogAs(process.label, "process-exit", "pid=" + std::to_string(process.id) + " code=" +
+                                             std::to_string(static_cast<int32_t>(process.exitCode)));
+    if (leaks.Any()) {
+        std::string details;
+        auto add = [&details](const char* what, int count) {
+            if (count) details += std::string(details.empty() ? "" : " ") + what + "=" + std::to_string(count);
+        };
+        add("handles", leaks.handles);
+        add("windows", leaks.windows);
+        add("classes", leaks.classes);
+        add("timers", leaks.timers);
+        add("hotkeys", leaks.hotKeys);
+        add("gdi", leaks.gdiObjects);
+        add("modules", leaks.modules);
+        LogAs(process.label, "leak", details);
+        leaks_.push_back(leaks);
+    }
+    process.handles.clear();
+    process.modules.clear();
+    for (auto& [key, slot] : process.locals) {
+        slot.destruct(slot.memory);
+        ::operator delete(slot.memory);
+    }
+    process.locals.clear();
+    process.ended = true;
+    for (auto& thread : process.threads) thread->WakeWaiters();
+    process.WakeWaiters();
+}
+
+void Device::Teardown() {
+    CurrentSlot() = this;
+    // End every process so that the threads' stacks unwind before the device goes.
+    for (auto& [id, process] : processes) {
+        if (process->ended) continue;
+        process->exiting = true;
+        for (auto& thread : process->threads) {
+            if (thread->finished) continue;
+            thread->killed = true;
+            scheduler.MakeReady(thread.get());
+        }
+    }
+    scheduler.SetSuspended(false);
+    scheduler.RunReady();
+    for (auto& [id, process] : processes)
+        if (!process->ended && process->LiveThreads() == 0) {
+            process->ended = true;
+            process->handles.clear();
+            for (auto& [key, slot] : process->locals) {
+                slot.destruct(slot.memory);
+                ::operator delete(slot.memory);
+            }
+            process->locals.clear();
+        }
+    processes.clear();
+}
+
+}  // namespace sim
+
+// ---- process-local state of product code ----
+
+void* SimProcessLocalSlot(const void* key, size_t size, void (*construct)(void*), void (*destruct)(void*)) {
+    sim::Process* process = sim::Dev().CurrentProcess();
+    if (process == nullptr) {
+        std::fprintf(stderr, "sim: product state was reached outside a simulated process\n");
+        std::abort();
+    }
+    auto found = process->locals.find(key);
+    if (found != process->locals.end()) return found->second.memory;
+    sim::ProcessLocalSlot slot;
+    slot.memory = ::operator new(size);
+    slot.destruct = destruct;
+    construct(slot.memory);
+    process->locals.emplace(key, slot);
+    return slot.memory;
+}

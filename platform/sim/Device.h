@@ -1,0 +1,183 @@
+// The simulated device: the whole world a test or the emulator drives. One
+// device is current at a time on a host thread; the device API functions that
+// product code calls act on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MorvikPlatform.h"
+#include "device/Profile.h"
+#include "kernel/Process.h"
+#include "kernel/Scheduler.h"
+#include "sim/Faults.h"
+#include "sim/Journal.h"
+
+namespace sim {
+
+struct StorageState;  // storage/
+struct UserState;     // user/
+struct ShellState;    // shell/ and device/ (the device's own programs)
+
+struct LibraryExport {
+    std::string name;    // empty when exported by ordinal only
+    int ordinal = 0;     // 0 when exported by name only
+    FARPROC function = nullptr;
+};
+
+struct LibraryImage {
+    std::wstring name;  // "coredll"
+    std::vector<LibraryExport> exports;
+};
+
+// Leaks found when a process ended: what it still held.
+struct LeakReport {
+    std::string process;
+    int handles = 0, windows = 0, classes = 0, timers = 0, hotKeys = 0, gdiObjects = 0, modules = 0;
+    bool Any() const { return handles || windows || classes || timers || hotKeys || gdiObjects || modules; }
+};
+
+class Device {
+public:
+    Device();
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // ---- set-up ----
+    // Loads the profile and boots: lays the profile's registry and files into
+    // the device folder (a host directory; created, and emptied first when
+    // fresh is set), then starts the device's own programs.
+    bool Boot(const std::string& profilePath, const std::string& deviceFolder, bool fresh = true,
+              std::string* error = nullptr);
+    bool Boot(const Profile& profile, const std::string& deviceFolder, bool fresh = true, std::string* error = nullptr);
+    static std::string ProfilesFolder();  // where the shipped profiles lie
+    // Programs and libraries linked into the host binary, by the name their
+    // image file names.
+    static void RegisterProgram(const std::wstring& name, ProgramEntry entry);
+    static void RegisterLibrary(const LibraryImage& image);
+    static ProgramEntry FindProgram(const std::wstring& name);
+    static const LibraryImage* FindLibrary(const std::wstring& name);
+    // Writes an image file on the device that names a linked program.
+    bool InstallProgram(const std::wstring& devicePath, const std::wstring& programName);
+
+    // ---- running ----
+    Ms Now() const { return scheduler.Now(); }
+    void RunFor(Ms milliseconds);
+    void RunUntil(Ms time);
+    // Runs until pred answers true or the time limit passes; true when it did.
+    bool RunUntil(const std::function<bool()>& predicate, Ms limit);
+    // Starts a program as the shell would (no parent); returns its process id
+    // or 0 when the start failed.
+    DWORD Start(const std::wstring& devicePath, const std::wstring& arguments = L"");
+    // Runs fn inside a fresh simulated process (so that device calls have a
+    // current process and may block) and waits until it has returned.
+    void Call(const std::function<void()>& fn, const std::wstring& processName = L"test.exe");
+    Process* FindProcess(DWORD id) const;
+    Process* FindProcessByName(const std::wstring& name) const;  // newest live one
+    bool Running(DWORD processId) const;
+    DWORD ExitCode(DWORD processId) const;
+
+    // ---- the scripted person ----
+    void Press(BYTE virtualKey);    // the button goes down (and repeats while held)
+    void Release(BYTE virtualKey);  // the button comes up
+    void Hold(BYTE virtualKey, Ms milliseconds);  // press, run the clock, release
+    void Click(BYTE virtualKey, Ms downMs = 100);  // a short press
+    void DoubleClick(BYTE virtualKey, Ms downMs = 100, Ms gapMs = 100);
+    void TypeKey(BYTE virtualKey);  // a key of a keyboard: down and up at once, no repeat
+    void Tap(int x, int y);
+    // Answers the next message box (now if one is open, else when one opens).
+    void AnswerMessageBox(int answer);
+    int OpenMessageBoxes() const;
+    void Suspend();
+    void Wake();
+    bool Asleep() const { return scheduler.Suspended(); }
+    // Sets the system clock (UTC) to the given moment, or moves it by a delta.
+    void SetClock(const SYSTEMTIME& utc);
+    void MoveClock(int64_t deltaMs);
+    void InsertCard(const std::wstring& name);
+    void RemoveCard(const std::wstring& name);
+
+    // ---- what a test reads ----
+    std::string HostPath(const std::wstring& devicePath) const;  // device path to host path
+    const std::vector<LeakReport>& Leaks() const { return leaks_; }
+    int Unmodelled() const { return unmodelled_; }
+
+    // ---- the simulation's own parts (for the stand-in's code) ----
+    static Device* Current();
+    Process* CurrentProcess() const;
+    Thread* CurrentThread() const { return scheduler.Current(); }
+    std::string ActorLabel() const;  // current process label, or "device"
+    void Log(std::string_view kind, std::string_view details);                        // as the current actor
+    void LogAs(std::string_view actor, std::string_view kind, std::string_view details);
+    void NoteUnmodelled(std::string_view call, std::string_view what);
+    std::shared_ptr<Process> CreateProcess(const std::wstring& imagePath, ProgramEntry entry,
+                                           const std::wstring& arguments);
+    std::shared_ptr<Thread> CreateThreadIn(Process& process, std::function<DWORD()> body);
+    void EndProcess(Process& process, DWORD exitCode);  // from any context
+    DWORD NewId();
+    uint64_t FileTimeNow() const;  // system time in 100 ns units since 1601 (UTC)
+    int64_t TimeZoneBiasMinutes() const;
+
+    Scheduler scheduler;
+    Journal journal;
+    Profile profile;
+    Faults faults;
+    std::string folder;  // the device folder on the host
+    std::map<DWORD, std::shared_ptr<Process>> processes;
+    std::unique_ptr<StorageState> storage;
+    std::unique_ptr<UserState> user;
+    std::unique_ptr<ShellState> shell;
+    int64_t clockOffsetMs = 0;   // set by SetClock and SetSystemTime
+    uint64_t bootFileTime = 0;   // system time at boot
+    uint32_t tickAtBoot = 0;
+    uint32_t bootCount = 0;
+
+private:
+    void ThreadFinished(Thread* thread);
+    void FinishProcess(Process& process);
+    void Teardown();
+    std::vector<LeakReport> leaks_;
+    int unmodelled_ = 0;
+    DWORD nextId_ = 0x100;
+    bool booted_ = false;
+};
+
+// The current device; aborts with a message when there is none.
+Device& Dev();
+
+// Subsystem hooks, implemented by each subsystem.
+namespace storage {
+void Boot(Device& device);                        // lays profile files and registry, loads persisted registry
+void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
+}  // namespace storage
+namespace user {
+void Boot(Device& device);
+void OnThreadEnd(Device& device, Thread& thread);
+void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
+void PersonKey(Device& device, BYTE virtualKey, bool down, bool repeatWhileHeld);
+void PersonTap(Device& device, int x, int y);
+void PersonAnswer(Device& device, int answer);
+int OpenMessageBoxes(const Device& device);
+}  // namespace user
+namespace shell {
+void Boot(Device& device);  // starts the device's own programs
+void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
+void InsertCard(Device& device, const std::wstring& name);
+void RemoveCard(Device& device, const std::wstring& name);
+}  // namespace shell
+
+}  // namespace sim
+
+namespace sim::storage {
+// Host path of a device path ("\Windows\x.exe"), resolved without regard to
+// case against what exists; a missing last part keeps its spelling.
+std::string HostPathOf(const Device& device, std::wstring_view devicePath);
+// Reads a whole device file; false when it does not exist or is a directory.
+bool ReadWholeFile(const Device& device, std::wstring_view devicePath, std::string* content);
+bool WriteWholeFile(Device& device, std::wstring_view devicePath, const std::string& content);
+}  // namespace sim::storage

@@ -1,0 +1,134 @@
+#include "sim/Journal.h"
+
+#include <cstdio>
+
+namespace sim {
+
+void Journal::Write(uint64_t timeMs, std::string_view actor, std::string_view kind, std::string_view details) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%7llu.%03llu", static_cast<unsigned long long>(timeMs / 1000),
+                  static_cast<unsigned long long>(timeMs % 1000));
+    std::string line;
+    line.reserve(32 + actor.size() + kind.size() + details.size());
+    line += stamp;
+    line += ' ';
+    line += actor;
+    line += ' ';
+    line += kind;
+    if (!details.empty()) {
+        line += ' ';
+        line += details;
+    }
+    lines_.push_back(line);
+    if (echo) echo(lines_.back());
+}
+
+std::string Journal::Text(size_t from) const {
+    std::string text;
+    for (size_t i = from; i < lines_.size(); ++i) {
+        text += lines_[i];
+        text += '\n';
+    }
+    return text;
+}
+
+size_t Journal::Find(std::string_view needle, size_t from) const {
+    for (size_t i = from; i < lines_.size(); ++i)
+        if (lines_[i].find(needle) != std::string::npos) return i;
+    return std::string::npos;
+}
+
+static void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string Narrow(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t unit = static_cast<uint32_t>(text[i]) & 0xFFFFu;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size()) {
+            uint32_t low = static_cast<uint32_t>(text[i + 1]) & 0xFFFFu;
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(out, unit);
+    }
+    return out;
+}
+
+std::wstring Widen(std::string_view text) {
+    std::wstring out;
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        uint32_t code = c;
+        int extra = 0;
+        if (c >= 0xF0) { code = c & 0x07; extra = 3; }
+        else if (c >= 0xE0) { code = c & 0x0F; extra = 2; }
+        else if (c >= 0xC0) { code = c & 0x1F; extra = 1; }
+        ++i;
+        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<wchar_t>(0xD800 + (code >> 10));
+            out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(code);
+        }
+    }
+    return out;
+}
+
+static std::string QuoteUtf8(std::string_view utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string Quote(std::wstring_view text) { return QuoteUtf8(Narrow(text)); }
+std::string Quote(std::string_view text) { return QuoteUtf8(text); }
+
+std::string Hex(uint64_t value, int digits) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+}  // namespace sim

@@ -1,0 +1,8 @@
+// Placeholder hooks until the storage subsystem lands.
+#include "sim/Device.h"
+#include "storage/StorageState.h"
+
+namespace sim::storage {
+void Boot(Device& device) { device.storage = std::make_unique<StorageState>(); }
+void OnProcessEnd(Device&, Process&, LeakReport&) {}
+}  // namespace sim::storage

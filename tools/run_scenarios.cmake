@@ -1,0 +1,1 @@
+message("no scenarios yet")
