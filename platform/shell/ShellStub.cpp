@@ -5,6 +5,4 @@
 namespace sim::shell {
 void Boot(Device& device) { device.shell = std::make_unique<ShellState>(); }
 void OnProcessEnd(Device&, Process&, LeakReport&) {}
-void InsertCard(Device&, const std::wstring&) {}
-void RemoveCard(Device&, const std::wstring&) {}
 }  // namespace sim::shell

@@ -260,13 +260,13 @@ void Device::MoveClock(int64_t deltaMs) {
 
 void Device::InsertCard(const std::wstring& name) {
     LogAs("person", "insert-card", Quote(name));
-    shell::InsertCard(*this, name);
+    storage::InsertCard(*this, name);
     scheduler.RunReady();
 }
 
 void Device::RemoveCard(const std::wstring& name) {
     LogAs("person", "remove-card", Quote(name));
-    shell::RemoveCard(*this, name);
+    storage::RemoveCard(*this, name);
     scheduler.RunReady();
 }
 

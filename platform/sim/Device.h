@@ -154,6 +154,8 @@ Device& Dev();
 namespace storage {
 void Boot(Device& device);                        // lays profile files and registry, loads persisted registry
 void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
+void InsertCard(Device& device, const std::wstring& name);  // the person inserts a storage card
+void RemoveCard(Device& device, const std::wstring& name);
 }  // namespace storage
 namespace user {
 void Boot(Device& device);
@@ -167,8 +169,6 @@ int OpenMessageBoxes(const Device& device);
 namespace shell {
 void Boot(Device& device);  // starts the device's own programs
 void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
-void InsertCard(Device& device, const std::wstring& name);
-void RemoveCard(Device& device, const std::wstring& name);
 }  // namespace shell
 
 }  // namespace sim

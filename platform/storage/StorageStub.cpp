@@ -5,4 +5,6 @@
 namespace sim::storage {
 void Boot(Device& device) { device.storage = std::make_unique<StorageState>(); }
 void OnProcessEnd(Device&, Process&, LeakReport&) {}
+void InsertCard(Device&, const std::wstring&) {}
+void RemoveCard(Device&, const std::wstring&) {}
 }  // namespace sim::storage
