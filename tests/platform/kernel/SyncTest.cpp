@@ -1,0 +1,79 @@
+#include "KernelFixture.h"
+
+namespace {
+
+struct Shared {
+    CRITICAL_SECTION section;
+    std::vector<std::string> order;
+    HANDLE event = nullptr;
+};
+
+DWORD WINAPI HoldSectionThenSleep(LPVOID param) {
+    auto* shared = static_cast<Shared*>(param);
+    EnterCriticalSection(&shared->section);
+    shared->order.push_back("worker in");
+    Sleep(300);  // gives the CPU up while holding the section
+    shared->order.push_back("worker out");
+    LeaveCriticalSection(&shared->section);
+    return 3;
+}
+
+struct SyncTest : KernelFixture {};
+
+TEST_F(SyncTest, AContendedCriticalSectionWaitsForItsOwner) {
+    Shared shared;
+    device.Call([&] {
+        InitializeCriticalSection(&shared.section);
+        HANDLE worker = CreateThread(nullptr, 0, &HoldSectionThenSleep, &shared, 0, nullptr);
+        Sleep(10);
+        EnterCriticalSection(&shared.section);
+        EnterCriticalSection(&shared.section);  // recursion by the owner
+        shared.order.push_back("main in");
+        LeaveCriticalSection(&shared.section);
+        LeaveCriticalSection(&shared.section);
+        EXPECT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeThread(worker, &code);
+        EXPECT_EQ(code, 3u);
+        CloseHandle(worker);
+        DeleteCriticalSection(&shared.section);
+    });
+    EXPECT_EQ(shared.order, (std::vector<std::string>{"worker in", "worker out", "main in"}));
+}
+
+DWORD WINAPI SetAfterDelay(LPVOID param) {
+    Sleep(250);
+    SetEvent(static_cast<Shared*>(param)->event);
+    return 0;
+}
+
+TEST_F(SyncTest, WaitsEndAtTheEventOrAtTheirTimeOut) {
+    Shared shared;
+    device.Call([&] {
+        struct Case {
+            BOOL manual;
+            DWORD timeout;
+            DWORD expected;
+            DWORD secondWait;
+        } cases[] = {{FALSE, 100, WAIT_TIMEOUT, WAIT_TIMEOUT},
+                     {FALSE, 1000, WAIT_OBJECT_0, WAIT_TIMEOUT},
+                     {TRUE, 1000, WAIT_OBJECT_0, WAIT_OBJECT_0}};
+        for (const Case& c : cases) {
+            shared.event = CreateEventW(nullptr, c.manual, FALSE, nullptr);
+            HANDLE setter = CreateThread(nullptr, 0, &SetAfterDelay, &shared, 0, nullptr);
+            DWORD start = GetTickCount();
+            EXPECT_EQ(WaitForSingleObject(shared.event, c.timeout), c.expected);
+            DWORD waited = GetTickCount() - start;
+            EXPECT_EQ(waited, c.expected == WAIT_TIMEOUT ? c.timeout : 250u);
+            WaitForSingleObject(setter, INFINITE);
+            // An auto-reset event is cleared by the wait it satisfied.
+            if (c.expected == WAIT_OBJECT_0) EXPECT_EQ(WaitForSingleObject(shared.event, 0), c.secondWait);
+            CloseHandle(setter);
+            CloseHandle(shared.event);
+        }
+        EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(0x9999), 0), WAIT_FAILED);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    });
+}
+
+}  // namespace
