@@ -1,0 +1,22 @@
+// Reads Morvik.cfg into the configuration record.
+#ifndef MORVIK_CONFIG_CONFIGREADER_H
+#define MORVIK_CONFIG_CONFIGREADER_H
+
+#include "config/ButtonConfig.h"
+
+enum { CONFIG_FILE_BYTES = 32766, CONFIG_LINE_CHARS = 250, CONFIG_MESSAGE_CHARS = 64 };
+
+struct ConfigError {
+    int line;
+    WCHAR message[CONFIG_MESSAGE_CHARS];
+};
+
+// The whole file: true when read without error. False without a message when
+// the file cannot be opened; false after a message box when it has an error.
+bool ReadConfiguration(ButtonConfig* config);
+// The parser behind it, on the file's bytes (zero-terminated, at most
+// CONFIG_FILE_BYTES are looked at), into a record the caller has reset. On an
+// error returns false and fills error.
+bool ParseConfiguration(const char* text, ButtonConfig* config, ConfigError* error);
+
+#endif
