@@ -1,0 +1,32 @@
+// Formatting of texts that come from the language file. The code knows which
+// arguments it passes with each string number; a conversion in a text that
+// does not fit them is shown as it stands, so a faulty or hostile language
+// file can change what a message says but never what memory is read.
+#ifndef MORVIK_CONFIG_CHECKEDFORMAT_H
+#define MORVIK_CONFIG_CHECKEDFORMAT_H
+
+#include "MorvikPlatform.h"
+
+enum { ARG_INTEGER = 'i', ARG_TEXT = 's' };
+
+struct FormatArg {
+    char kind;
+    int number;
+    const WCHAR* text;
+};
+
+FormatArg IntegerArg(int number);
+FormatArg TextArg(const WCHAR* text);
+
+// Formats text with args into out (capacity characters, always terminated).
+// signature lists the argument kinds the text may use, one character each;
+// a conversion fits when its position is within both signature and args and
+// its type matches both. Returns the length written.
+int FormatCheckedText(WCHAR* out, int capacity, const WCHAR* text, const char* signature, const FormatArg* args,
+                      int argCount);
+// True when every conversion of text fits signature; otherwise false, and
+// the first conversion that does not fit is copied into bad (optional, 16
+// characters).
+bool TextFitsSignature(const WCHAR* text, const char* signature, WCHAR* bad);
+
+#endif
