@@ -14,4 +14,13 @@
 
 #include "ProcessLocal.h"
 
+// A program's entry. On the device it is the program's WinMain; on the host
+// several programs are linked into one binary, so each entry has its own name
+// (MorvikMain, MorvikSettingsMain) and the host registers it with the stand-in.
+#ifdef _WIN32_WCE
+#define PROGRAM_ENTRY(name) int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
+#else
+#define PROGRAM_ENTRY(name) int name##Main(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
+#endif
+
 #endif

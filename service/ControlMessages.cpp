@@ -1,0 +1,57 @@
+#include "service/ControlMessages.h"
+
+#include "config/ConfigReader.h"
+#include "config/ControlMessages.h"
+#include "config/LanguageFile.h"
+#include "service/HotKeyCapture.h"
+#include "service/PressState.h"
+#include "service/ServiceState.h"
+
+bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
+
+void ReloadConfiguration() {
+    ServiceState* service = Service();
+    service->suspended = true;
+    ReleaseAllButtons();
+    ReadConfiguration(&service->config);
+    LoadLanguageStrings(service->config.Language);
+    CaptureAllButtons();
+    service->suspended = false;
+}
+
+// A tool window opens only when no other one (or guarded action) runs; each
+// runs modally and returns when it closes.
+static void RunBusyGuarded(UINT message) {
+    ServiceState* service = Service();
+    if (service->busy) return;
+    service->busy = true;
+    switch (message) {
+        default:
+            // The tool windows are not part of the service yet.
+            break;
+    }
+    service->busy = false;
+}
+
+LRESULT HandleControlMessage(UINT message, WPARAM wParam) {
+    ServiceState* service = Service();
+    switch (message) {
+        case WM_BTN_SUSPEND_KEYS:
+            service->suspended = true;
+            ReleaseAllButtons();
+            ResetPressFully();
+            break;
+        case WM_BTN_RELOAD:
+            ReloadConfiguration();
+            break;
+        case WM_BTN_QUIT:
+            service->quit = true;
+            break;
+        case WM_BTN_RUN_ACTION:
+            break;
+        default:
+            RunBusyGuarded(message);
+            break;
+    }
+    return 1;
+}

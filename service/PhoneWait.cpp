@@ -1,0 +1,53 @@
+#include "service/PhoneWait.h"
+
+enum { PHONE_CHECKS = 22, PHONE_CHECK_PAUSE_MS = 2000, PHONE_SETTLE_MS = 15000 };
+
+bool BindsPhoneButtons(const ButtonConfig* config) {
+    for (int i = 0; i < config->keyCount; ++i) {
+        if (config->keys[i].keyCode == KEY_END || config->keys[i].keyCode == KEY_TALK) return true;
+    }
+    return false;
+}
+
+static bool SameNameNoCase(const WCHAR* a, const WCHAR* b) {
+    for (;; ++a, ++b) {
+        WCHAR x = *a, y = *b;
+        if (x >= L'A' && x <= L'Z') x = static_cast<WCHAR>(x - L'A' + L'a');
+        if (y >= L'A' && y <= L'Z') y = static_cast<WCHAR>(y - L'A' + L'a');
+        if (x != y) return false;
+        if (x == 0) return true;
+    }
+}
+
+bool IsPhoneApplicationWindow(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(0, FALSE, processId);
+    if (process == NULL) return false;
+    WCHAR path[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(process), path, MAX_PATH);
+    CloseHandle(process);
+    if (length == 0) return false;
+    path[length < MAX_PATH ? length : MAX_PATH] = 0;
+    const WCHAR* name = path;
+    for (const WCHAR* p = path; *p != 0; ++p)
+        if (*p == L'\\') name = p + 1;
+    return SameNameNoCase(name, L"cprog.exe");
+}
+
+static BOOL CALLBACK FindPhoneWindow(HWND window, LPARAM found) {
+    if (!IsPhoneApplicationWindow(window)) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+bool PhoneApplicationRunning() {
+    bool found = false;
+    EnumWindows(FindPhoneWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void WaitForPhoneApplication() {
+    for (int check = 0; check < PHONE_CHECKS && !PhoneApplicationRunning(); ++check) Sleep(PHONE_CHECK_PAUSE_MS);
+    Sleep(PHONE_SETTLE_MS);
+}

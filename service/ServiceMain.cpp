@@ -1,0 +1,120 @@
+// The service's program entry: start-up, message loop and shutdown.
+#include "config/ConfigReader.h"
+#include "config/ControlMessages.h"
+#include "config/InstallFolder.h"
+#include "config/LanguageFile.h"
+#include "config/PlatformProbes.h"
+#include "service/HotKeyCapture.h"
+#include "service/MainTimer.h"
+#include "service/MainWindow.h"
+#include "service/PhoneWait.h"
+#include "service/PressState.h"
+#include "service/SecondStart.h"
+#include "service/ServiceState.h"
+
+enum { EXIT_DECLINED = -1, EXIT_FORWARDED = 0, EXIT_LANGUAGE_ERROR = 1 };
+
+static void InitialiseService(HINSTANCE instance) {
+    ServiceState* service = Service();
+    service->instance = instance;
+    service->quit = false;
+    service->busy = false;
+    service->suspended = false;
+    service->keepAwake = false;
+    service->countdowns.clock = COUNTDOWN_IDLE;
+    service->countdowns.displayCheck = 0;
+    service->countdowns.uptime = 0;
+    service->countdowns.reregistration = COUNTDOWN_IDLE;
+    Press()->pending = COUNTDOWN_IDLE;
+}
+
+// The left direction key held at start asks whether to load at all.
+static bool SafeModeDeclined(HWND runningService) {
+    if ((GetAsyncKeyState(VK_LEFT) & 0x8000) == 0) return false;
+    int answer = MessageBoxW(NULL, L"Do you want to load Morvik? ", L"Morvik Safe Mode",
+                             MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
+    if (answer == IDYES) return false;
+    if (runningService != NULL) PostMessageW(runningService, WM_BTN_QUIT, 0, 0);
+    return true;
+}
+
+static bool LoadLanguage() {
+    WCHAR path[MAX_PATH];
+    WCHAR error[LANGUAGE_ERROR_CHARS];
+    error[0] = 0;
+    if (!LoadLanguageList(InstallFilePath(path, L"Morvik.lng"), error)) {
+        MessageBoxW(NULL, error, L"LNG file error", MB_ICONSTOP | MB_TOPMOST);
+        return false;
+    }
+    LoadLanguageStrings(Service()->config.Language);
+    return true;
+}
+
+static void LoadUnregisterFunc() {
+    ServiceState* service = Service();
+    service->coredll = LoadLibraryW(L"coredll.dll");
+    if (service->coredll != NULL)
+        service->unregisterFunc = reinterpret_cast<UnregisterFunc>(GetProcAddressW(service->coredll, L"UnregisterFunc1"));
+}
+
+static void RunMessageLoop() {
+    ServiceState* service = Service();
+    MSG msg;
+    while (!service->quit) {
+        BOOL got = GetMessageW(&msg, NULL, 0, 0);
+        // A WM_QUIT (or a failed retrieval) would leave nothing to wait for.
+        if (got == 0 || got == -1) {
+            service->exitCode = got == 0 ? static_cast<int>(msg.wParam) : service->exitCode;
+            break;
+        }
+        service->exitCode = static_cast<int>(msg.wParam);
+        if (msg.message == WM_BTN_QUIT) service->quit = true;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+static void ShutDown() {
+    ServiceState* service = Service();
+    ReleaseAllButtons();
+    KillTimer(service->mainWindow, MAIN_TIMER_ID);
+    DestroyWindow(service->mainWindow);
+    service->mainWindow = NULL;
+    UnregisterMainWindowClass(service->instance);
+    if (service->coredll != NULL) FreeLibrary(service->coredll);
+    service->coredll = NULL;
+    service->unregisterFunc = NULL;
+    FreeLanguageStrings();
+    FreeConfig(&service->config);
+}
+
+PROGRAM_ENTRY(Morvik) {
+    Sleep(100);
+    WCHAR folder[MAX_PATH];
+    GetInstallFolder(folder);
+    InitialiseService(instance);
+    ServiceState* service = Service();
+    service->isSmartphone = IsSmartphone();
+    HWND runningService = FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE);
+    if (SafeModeDeclined(runningService)) return EXIT_DECLINED;
+    if (runningService != NULL) {
+        ForwardCommand(runningService, GetCommandLineW());
+        return EXIT_FORWARDED;
+    }
+    service->countdowns.displayCheck = 150;
+    ReadConfiguration(&service->config);
+    if (BindsPhoneButtons(&service->config)) WaitForPhoneApplication();
+    if (!LoadLanguage()) {
+        FreeConfig(&service->config);
+        return EXIT_LANGUAGE_ERROR;
+    }
+    LoadUnregisterFunc();
+    RegisterMainWindowClass(instance);
+    service->mainWindow = CreateMainWindow(instance);
+    StartMainTimer();
+    ResetPressFully();
+    CaptureAllButtons();
+    RunMessageLoop();
+    ShutDown();
+    return service->exitCode;
+}
