@@ -54,7 +54,9 @@ static void LoadUnregisterFunc() {
     ServiceState* service = Service();
     service->coredll = LoadLibraryW(L"coredll.dll");
     if (service->coredll != NULL)
-        service->unregisterFunc = reinterpret_cast<UnregisterFunc>(GetProcAddressW(service->coredll, L"UnregisterFunc1"));
+        // Through the generic function type, which is how an export is meant to be cast.
+        service->unregisterFunc = reinterpret_cast<UnregisterFunc>(
+            reinterpret_cast<void (*)()>(GetProcAddressW(service->coredll, L"UnregisterFunc1")));
 }
 
 static void RunMessageLoop() {

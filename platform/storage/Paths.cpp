@@ -1,44 +1,95 @@
 // Device paths on the host: the device root is <device folder>/root, and a
 // device path's parts are matched without regard to case, as the device's
-// file system does.
+// file system does. Both separators are accepted; "." parts are dropped and
+// ".." goes up a folder, stopping at the root, so that no path leaves it.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "sim/Device.h"
 #include "sim/Text.h"
+#include "storage/StorageState.h"
 
 namespace sim::storage {
 
-std::string HostPathOf(const Device& device, std::wstring_view devicePath) {
-    namespace fs = std::filesystem;
-    fs::path current = fs::path(device.folder) / "root";
-    std::wstring path(devicePath);
+namespace {
+std::vector<std::wstring> Split(std::wstring_view path) {
+    std::vector<std::wstring> parts;
     size_t position = 0;
     while (position <= path.size()) {
-        size_t next = path.find(L'\\', position);
+        size_t next = path.find_first_of(L"\\/", position);
         if (next == std::wstring::npos) next = path.size();
-        std::wstring part = path.substr(position, next - position);
+        std::wstring part(path.substr(position, next - position));
         position = next + 1;
         if (part.empty() || part == L".") continue;
         if (part == L"..") {
-            // The device has no parent references in paths; never leave the root.
+            // Up one folder, but never above the root.
+            if (!parts.empty()) parts.pop_back();
             continue;
         }
-        std::string chosen = Narrow(part);
-        std::error_code failure;
-        if (fs::is_directory(current, failure)) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+}  // namespace
+
+std::wstring ResolvedPath::DevicePath() const {
+    if (parts.empty()) return L"\\";
+    std::wstring out;
+    for (const auto& part : parts) out += L"\\" + part;
+    return out;
+}
+
+ResolvedPath Resolve(const sim::Device& device, std::wstring_view devicePath) {
+    namespace fs = std::filesystem;
+    ResolvedPath result;
+    result.parts = Split(devicePath);
+    fs::path current = fs::path(device.folder) / "root";
+    std::error_code failure;
+    result.parentExists = true;
+    result.exists = true;
+    result.directory = true;
+    for (size_t i = 0; i < result.parts.size(); ++i) {
+        std::wstring& part = result.parts[i];
+        bool found = false;
+        if (result.exists && fs::is_directory(current, failure)) {
             for (const auto& entry : fs::directory_iterator(current, failure)) {
                 std::wstring name = Widen(entry.path().filename().string());
                 if (SameNoCase(name, part)) {
-                    chosen = entry.path().filename().string();
+                    part = name;
+                    found = true;
                     break;
                 }
             }
         }
-        current /= chosen;
+        if (i + 1 < result.parts.size() && !(found && fs::is_directory(current / Narrow(part), failure)))
+            result.parentExists = false;
+        if (!found) result.exists = false;
+        current /= Narrow(part);
     }
-    return current.string();
+    if (result.parts.empty()) result.parentExists = true;
+    if (result.exists) result.directory = fs::is_directory(current, failure);
+    else result.directory = false;
+    result.host = current.string();
+    return result;
+}
+
+std::wstring Canonical(std::wstring_view devicePath) {
+    std::wstring out;
+    for (const auto& part : Split(devicePath)) out += L"\\" + part;
+    return out.empty() ? L"\\" : out;
+}
+
+std::wstring PathKey(std::wstring_view canonical) { return LowerNoCase(canonical); }
+
+bool IsInside(std::wstring_view path, std::wstring_view folder) {
+    std::wstring p = PathKey(path), f = PathKey(folder);
+    if (f == L"\\") return true;
+    return p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == L'\\');
+}
+
+std::string HostPathOf(const Device& device, std::wstring_view devicePath) {
+    return Resolve(device, devicePath).host;
 }
 
 bool ReadWholeFile(const Device& device, std::wstring_view devicePath, std::string* content) {
@@ -53,10 +104,26 @@ bool ReadWholeFile(const Device& device, std::wstring_view devicePath, std::stri
     return true;
 }
 
-bool WriteWholeFile(Device& device, std::wstring_view devicePath, const std::string& content) {
-    std::string host = HostPathOf(device, devicePath);
+bool MakeFolders(Device& device, std::wstring_view folderPath) {
+    // Part by part, so that an existing folder is reused in whatever case it is spelled.
+    std::wstring folder;
     std::error_code failure;
-    std::filesystem::create_directories(std::filesystem::path(host).parent_path(), failure);
+    for (const auto& part : Split(folderPath)) {
+        folder += L"\\" + part;
+        ResolvedPath resolved = Resolve(device, folder);
+        if (resolved.exists && !resolved.directory) return false;
+        if (!resolved.exists && !std::filesystem::create_directory(resolved.host, failure)) return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(Device& device, std::wstring_view devicePath, const std::string& content) {
+    std::vector<std::wstring> parts = Split(devicePath);
+    if (parts.empty()) return false;
+    std::wstring folder;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) folder += L"\\" + parts[i];
+    if (!MakeFolders(device, folder)) return false;
+    std::string host = HostPathOf(device, devicePath);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << content;

@@ -22,6 +22,8 @@ struct ConfigFixture : ::testing::Test {
                                                    info->name(),
                                 true, &error))
             << error;
+        // The program's own file, so that its folder exists as after an installation.
+        ASSERT_TRUE(sim::storage::WriteWholeFile(device, kProgram, "MORVIK-SIM-IMAGE 1\nprogram = Morvik\n"));
     }
     virtual std::string ProfileName() const { return "minimal"; }
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "ConfigFixture.h"
 #include "config/CheckedFormat.h"
 #include "config/LanguageFile.h"
@@ -52,9 +54,12 @@ TEST_F(LanguageFileTest, TheListLoadsAndStringsAreSelectedPerSection) {
         L"  1049 :  \" spaced \\\"quoted\\\" \\\\ \\t \"  \n");
     int result = 0;
     std::string message = Load(1031, &result, [] {
-        ASSERT_EQ(LanguageCount(), 2);
+        // Section 0 opened again at the end lists one more language.
+        ASSERT_EQ(LanguageCount(), 3);
         EXPECT_EQ(LanguageAt(1)->id, 1031);
         EXPECT_STREQ(LanguageAt(1)->name, L"Deutsch");
+        EXPECT_EQ(LanguageAt(2)->id, 1049);
+        EXPECT_STREQ(LanguageAt(2)->name, L" spaced \"quoted\" \\ \t ");
         EXPECT_STREQ(GetString(500), L"Hallo");
         EXPECT_STREQ(GetString(501), L"dritte") << "the later entry of the language wins";
         EXPECT_STREQ(GetString(502), L"#1031.502");
@@ -66,8 +71,8 @@ TEST_F(LanguageFileTest, TheListLoadsAndStringsAreSelectedPerSection) {
         EXPECT_STREQ(GetString(501), L"first");
     });
     Load(1049, nullptr, [] {
-        // Section 0 again at the end: the later section replaces nothing, it adds a second entry 0.
         EXPECT_STREQ(GetString(500), L"Privet");
+        // Two sections 0: the first one found is the one looked up.
         EXPECT_STREQ(GetString(0), L"English");
     });
 }
@@ -145,9 +150,9 @@ TEST(CheckedFormat, ConversionsThatDoNotFitTheArgumentsStayText) {
     ASSERT_TRUE(device.Boot("minimal", ::testing::TempDir() + "checked-format"));
     device.Call([&] {
         for (const Case& c : cases) {
-            FormatArg args[5] = {IntegerArg(5), TextArg(L"calc"), IntegerArg(5), IntegerArg(5), IntegerArg(5)};
-            if (c.signature[0] == 's') args[0] = TextArg(L"calc");
-            if (std::string(c.signature) == "is") args[0] = IntegerArg(5);
+            FormatArg args[5];
+            for (size_t i = 0; i < std::strlen(c.signature); ++i)
+                args[i] = c.signature[i] == 's' ? TextArg(L"calc") : IntegerArg(5);
             WCHAR out[128];
             FormatCheckedText(out, 128, c.text, c.signature, args, static_cast<int>(std::strlen(c.signature)));
             EXPECT_STREQ(out, c.expected) << sim::Narrow(c.text);

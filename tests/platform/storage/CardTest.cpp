@@ -1,0 +1,144 @@
+#include <filesystem>
+
+#include "StorageFixture.h"
+
+namespace {
+
+constexpr uint64_t kGiB = 1024ull * 1024 * 1024;
+
+struct CardTest : StorageFixture {
+    void Adjust(sim::Profile& p) override {
+        p.Set("storage", "store_total", "32M");
+        p.Set("storage", "store_free", "20000");
+        p.AddLine("storage", "card = Storage Card, total=8G, free=6G");
+        p.AddLine("storage", "card = SD Card, total=1G, present=no");
+        p.AddLine("files", "\\Storage Card\\song.mp3 = text:0123456789");
+    }
+    struct Space {
+        BOOL ok = FALSE;
+        uint64_t available = 0, total = 0, free = 0;
+    };
+    Space SpaceOf(const wchar_t* path) {
+        Space space;
+        Call([&] {
+            ULARGE_INTEGER available{}, total{}, free{};
+            space.ok = GetDiskFreeSpaceExW(path, &available, &total, &free);
+            space.available = available.QuadPart;
+            space.total = total.QuadPart;
+            space.free = free.QuadPart;
+        });
+        return space;
+    }
+    void Write(const wchar_t* path, size_t bytes, BOOL* ok = nullptr, DWORD* error = nullptr) {
+        Call([&] {
+            std::string data(bytes, 'x');
+            HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            DWORD wrote = 0;
+            BOOL written = WriteFile(file, data.data(), static_cast<DWORD>(bytes), &wrote, nullptr);
+            if (ok) *ok = written;
+            if (error) *error = GetLastError();
+            CloseHandle(file);
+        });
+    }
+};
+
+TEST_F(CardTest, CardFreeSpaceOverFourGigabytesGoesDownAsFilesAreWritten) {
+    Space before = SpaceOf(L"\\Storage Card");
+    EXPECT_TRUE(before.ok);
+    EXPECT_EQ(before.total, 8 * kGiB);
+    EXPECT_EQ(before.free, 6 * kGiB - 10);  // the laid file counts
+    EXPECT_EQ(before.available, before.free);
+    Space mainBefore = SpaceOf(nullptr);
+
+    Write(L"\\storage card\\Music\\..\\big.bin", 1000);
+    Space after = SpaceOf(L"\\Storage Card\\");
+    EXPECT_EQ(after.free, 6 * kGiB - 1010);
+    EXPECT_EQ(SpaceOf(L"\\").free, mainBefore.free) << "a card file takes nothing from the main store";
+
+    Write(L"\\note.txt", 500);
+    EXPECT_EQ(SpaceOf(L"\\Windows\\..\\").free, mainBefore.free - 500);
+    EXPECT_EQ(SpaceOf(L"\\Storage Card").free, 6 * kGiB - 1010);
+    EXPECT_FALSE(SpaceOf(L"\\SD Card").ok) << "a card that is out has no folder";
+}
+
+TEST_F(CardTest, AFullStoreRefusesTheWriteAndTheObjectStoreReportsTheMainStore) {
+    BOOL ok = TRUE;
+    DWORD error = 0;
+    size_t free = SpaceOf(nullptr).free;
+    ASSERT_GT(free, 0u);
+    ASSERT_LE(free, 20000u);
+    Write(L"\\fill.bin", free + 1, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(Content(L"\\fill.bin"), "");
+    Write(L"\\fill.bin", free, &ok);
+    EXPECT_TRUE(ok);
+    STORE_INFORMATION info{};
+    Call([&] { ASSERT_TRUE(GetStoreInformation(&info)); });
+    EXPECT_EQ(info.dwStoreSize, 32u << 20);
+    EXPECT_EQ(info.dwFreeSize, 0u);
+}
+
+TEST_F(CardTest, ARemovedCardDisappearsWithItsFilesAndComesBackWhenInserted) {
+    DWORD attributes = 0, readError = 0;
+    device->RemoveCard(L"Storage Card");
+    EXPECT_TRUE(Logged(R"(device card-unmount path="\Storage Card")"));
+    Call([&] {
+        attributes = GetFileAttributesW(L"\\Storage Card\\song.mp3");
+        readError = GetLastError();
+    });
+    EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(readError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(std::filesystem::exists(device->HostPath(L"\\Storage Card")));
+
+    device->InsertCard(L"Storage Card");
+    device->InsertCard(L"SD Card");
+    EXPECT_TRUE(Logged(R"(device card-mount path="\SD Card" total=1073741824 free=1073741824)"));
+    EXPECT_EQ(Content(L"\\Storage Card\\song.mp3"), "0123456789");
+    Call([&] { attributes = GetFileAttributesW(L"\\SD Card"); });
+    EXPECT_EQ(attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
+}
+
+int ReadsFromTheCardUntilItGoes(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    HANDLE file = CreateFileW(L"\\Storage Card\\song.mp3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[4];
+    DWORD count = 0;
+    while (ReadFile(file, buffer, 1, &count, nullptr)) Sleep(100);
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    return static_cast<int>(error);
+}
+
+TEST_F(CardTest, AFileOpenOnARemovedCardFailsAndTheCardCannotBeDeletedWhileIn) {
+    sim::Device::RegisterProgram(L"reader", &ReadsFromTheCardUntilItGoes);
+    ASSERT_TRUE(device->InstallProgram(L"\\Windows\\reader.exe", L"reader"));
+    DWORD id = device->Start(L"\\Windows\\reader.exe");
+    device->RunFor(250);
+    ASSERT_TRUE(device->Running(id));
+    DWORD removeError = 0;
+    Call([&] {
+        EXPECT_FALSE(RemoveDirectoryW(L"\\Storage Card"));
+        removeError = GetLastError();
+    });
+    EXPECT_EQ(removeError, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    device->RemoveCard(L"Storage Card");
+    EXPECT_TRUE(Logged(R"(device card-unmount path="\Storage Card" open-files=1)"));
+    device->RunFor(200);
+    EXPECT_FALSE(device->Running(id));
+    EXPECT_EQ(device->ExitCode(id), static_cast<DWORD>(ERROR_DEVICE_REMOVED));
+    EXPECT_TRUE(device->Leaks().empty());
+}
+
+TEST_F(CardTest, ACardOutAtShutdownIsStillOutAfterARestart) {
+    Write(L"\\Storage Card\\kept.txt", 3);
+    device->RemoveCard(L"Storage Card");
+    Reboot();
+    DWORD attributes = 0;
+    Call([&] { attributes = GetFileAttributesW(L"\\Storage Card"); });
+    EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
+    device->InsertCard(L"Storage Card");
+    EXPECT_EQ(Content(L"\\Storage Card\\kept.txt"), "xxx");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// A device with the service installed by hand: its program file, a language
+// file and a configuration in its folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/Device.h"
+#include "sim/Keys.h"
+
+int MorvikMain(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+struct ServiceFixture : ::testing::Test {
+    sim::Device device;
+    static constexpr const wchar_t* kFolder = L"\\Program Files\\Morvik\\";
+    static constexpr const wchar_t* kProgram = L"\\Program Files\\Morvik\\Morvik.exe";
+
+    virtual std::string ProfileName() const { return "ppc-wm2003"; }
+
+    void SetUp() override {
+        sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
+        std::string error;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        ASSERT_TRUE(device.Boot(ProfileName(), ::testing::TempDir() + "service-" + info->test_suite_name() + "-" +
+                                                   info->name(),
+                                true, &error))
+            << error;
+        ASSERT_TRUE(device.InstallProgram(kProgram, L"Morvik"));
+        WriteLanguageFile(L":0\n1033: \"English\"\n:1\n1033: \"One\"\n");
+    }
+
+    void WriteConfig(const std::string& text) {
+        ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.cfg", text));
+    }
+    void WriteLanguageFile(const std::wstring& text) {
+        std::string bytes("\xFF\xFE", 2);
+        for (wchar_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>((c >> 8) & 0xFF);
+        }
+        ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.lng", bytes));
+    }
+    DWORD StartService(const std::wstring& arguments = L"") { return device.Start(kProgram, arguments); }
+
+    // Posts a control message to the running service's window, as another program would.
+    void PostToService(UINT message, WPARAM wParam) {
+        device.Call([&] {
+            HWND window = FindWindowW(L"MorvikWndClass", L"Morvik Window");
+            ASSERT_NE(window, nullptr);
+            PostMessageW(window, message, wParam, 0);
+        }, L"sender.exe");
+    }
+    HWND ServiceWindow() {
+        HWND window = nullptr;
+        device.Call([&] { window = FindWindowW(L"MorvikWndClass", L"Morvik Window"); }, L"finder.exe");
+        return window;
+    }
+    size_t Find(const std::string& text, size_t from = 0) const { return device.journal.Find(text, from); }
+    bool Logged(const std::string& text, size_t from = 0) const { return Find(text, from) != std::string::npos; }
+    // Virtual time of a journal line, in ms.
+    sim::Ms TimeOf(size_t line) const {
+        const std::string& text = device.journal.Lines()[line];
+        size_t dot = text.find('.');
+        return std::stoull(text.substr(0, dot)) * 1000 + std::stoull(text.substr(dot + 1, 3));
+    }
+};
