@@ -1,7 +1,143 @@
 // morvik-emu: runs the programs on a simulated device for a person.
+//
+//   morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--quiet]
+//
+// Exit codes: 0 when every expectation held, 1 when one failed or the run
+// could not go on, 2 on a usage or scenario syntax error.
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-int main() {
-    std::puts("morvik-emu: not yet");
-    return 0;
+#include "emulator/Scenario.h"
+
+namespace {
+
+constexpr size_t kContextLines = 15;
+
+void Usage(FILE* out) {
+    std::fputs(
+        "usage: morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--quiet]\n"
+        "\n"
+        "Boots a simulated device, plays the scenario (emulator/SCENARIO.md describes the\n"
+        "language) and prints the device journal as it goes. Without SCENARIO it plays the\n"
+        "demonstration, scenarios/demo.scn.\n"
+        "\n"
+        "  --device DIR    the device folder (emptied at boot; default $TMPDIR/morvik-device)\n"
+        "  --profile NAME  the device profile (default: the scenario's, else ppc-phone-wm5)\n"
+        "  --quiet         print only the outcome, not the journal\n"
+        "\n"
+        "Exit codes: 0 all expectations held, 1 one failed, 2 usage or syntax error.\n",
+        out);
+}
+
+std::string DemoPath() { return std::string(MORVIK_SOURCE_DIR) + "/scenarios/demo.scn"; }
+
+std::string Clock(sim::Ms ms) {
+    char buffer[48];
+    if (ms < 60000) {
+        std::snprintf(buffer, sizeof buffer, "%llu.%03llus", static_cast<unsigned long long>(ms / 1000),
+                      static_cast<unsigned long long>(ms % 1000));
+        return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%lluh%02llum%02llus", static_cast<unsigned long long>(ms / 3600000),
+                  static_cast<unsigned long long>(ms / 60000 % 60), static_cast<unsigned long long>(ms / 1000 % 60));
+    return buffer;
+}
+
+int Run(int argc, char** argv) {
+    std::string scenarioPath;
+    emu::RunOptions options;
+    bool quiet = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string argument = argv[i];
+        if ((argument == "--device" || argument == "--profile") && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (argument == "--device") {
+                options.deviceFolder = value;
+                options.deviceForced = true;
+            } else {
+                options.profile = value;
+                options.profileForced = true;
+            }
+        } else if (argument == "--quiet") {
+            quiet = true;
+        } else if (argument == "--help" || argument == "-h") {
+            Usage(stdout);
+            return 0;
+        } else if (!argument.empty() && argument[0] == '-') {
+            std::fprintf(stderr, "morvik-emu: unknown option %s\n", argument.c_str());
+            Usage(stderr);
+            return 2;
+        } else if (scenarioPath.empty()) {
+            scenarioPath = argument;
+        } else {
+            std::fprintf(stderr, "morvik-emu: more than one scenario given\n");
+            return 2;
+        }
+    }
+    bool demo = scenarioPath.empty();
+    if (demo) scenarioPath = DemoPath();
+
+    emu::Scenario scenario;
+    emu::ParseError parseError;
+    if (!emu::LoadScenario(scenarioPath, &scenario, &parseError)) {
+        std::fprintf(stderr, "%s\n", parseError.Text().c_str());
+        return 2;
+    }
+    if (demo && !quiet)
+        std::printf("morvik-emu: the demonstration: a device as it is before Morvik is installed (%s)\n",
+                    scenarioPath.c_str());
+
+    // Progress for long stretches of virtual time, at most about once a host second.
+    auto lastShown = std::chrono::steady_clock::now();
+    options.progress = [&](const emu::Command& command, sim::Ms done, sim::Ms total) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastShown < std::chrono::seconds(1) && done < total) return;
+        lastShown = now;
+        std::fprintf(stderr, "morvik-emu: %s:%d %s: %s of %s\n", scenario.file.c_str(), command.line,
+                     command.source.c_str(), Clock(done).c_str(), Clock(total).c_str());
+    };
+
+    sim::Device device;
+    if (!quiet)
+        device.journal.echo = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        };
+    emu::Runner runner(device, options);
+    emu::RunResult result = runner.Run(scenario);
+    // What the device writes while it is torn down is no part of the run.
+    device.journal.echo = nullptr;
+    std::fflush(stdout);
+
+    if (result.Passed()) {
+        std::printf("morvik-emu: %s: passed (%zu commands, %zu journal lines, virtual time %s)\n",
+                    scenario.file.c_str(), scenario.commands.size(), device.journal.Size(),
+                    Clock(device.Now()).c_str());
+        return 0;
+    }
+    const char* what = result.outcome == emu::RunResult::Outcome::ExpectationFailed ? "expectation failed"
+                                                                                     : "the run stopped";
+    std::fprintf(stderr, "morvik-emu: %s:%d: %s: %s\n  %s\n", scenario.file.c_str(), result.line, what,
+                 result.command.c_str(), result.message.c_str());
+    const auto& lines = device.journal.Lines();
+    size_t end = std::min(result.journalIndex, lines.size());
+    size_t begin = end > kContextLines ? end - kContextLines : 0;
+    std::fprintf(stderr, "  the journal before the failure (lines %zu to %zu of %zu):\n", begin + 1, end,
+                 lines.size());
+    for (size_t i = begin; i < end; ++i) std::fprintf(stderr, "    %s\n", lines[i].c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return Run(argc, argv);
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
+    Usage(stderr);
+    return 2;
 }

@@ -1,0 +1,636 @@
+#include "emulator/Scenario.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sim/Keys.h"
+
+namespace emu {
+
+namespace {
+
+struct Token {
+    std::string text;
+    size_t begin = 0;  // offset in the line
+    size_t end = 0;    // offset just past the token (past the closing quote)
+};
+
+// Splits a line at blanks; a token that starts with a double quote runs to the
+// next double quote (device paths hold spaces and backslashes, so there are no
+// escapes).
+bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        Token token;
+        token.begin = i;
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) {
+                *error = "unterminated quote";
+                return false;
+            }
+            token.text = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            token.text = line.substr(token.begin, i - token.begin);
+        }
+        token.end = i;
+        tokens->push_back(token);
+    }
+    return true;
+}
+
+std::string Trim(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The rest of the line after a token, trimmed; one pair of surrounding quotes
+// is taken off when the rest is a single quoted token.
+std::string RestAfter(const std::string& line, const std::vector<Token>& tokens, size_t index, bool unquote) {
+    if (index >= tokens.size()) return "";
+    std::string rest = Trim(line.substr(tokens[index].begin));
+    if (unquote && rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
+        rest.find('"', 1) == rest.size() - 1)
+        rest = rest.substr(1, rest.size() - 2);
+    return rest;
+}
+
+bool ParseInteger(const std::string& text, int64_t* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long long parsed = std::strtoll(text.c_str(), &end, 0);
+    if (end == nullptr || *end != 0) return false;
+    *value = parsed;
+    return true;
+}
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool ParseMoment(const std::string& date, const std::string& time, SYSTEMTIME* moment) {
+    int year, month, day, hour, minute, second;
+    char tail;
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) return false;
+    if (std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &tail) != 3) return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1601 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    int days = kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
+    if (day > days || hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0) return false;
+    *moment = SYSTEMTIME{};
+    moment->wYear = static_cast<WORD>(year);
+    moment->wMonth = static_cast<WORD>(month);
+    moment->wDay = static_cast<WORD>(day);
+    moment->wHour = static_cast<WORD>(hour);
+    moment->wMinute = static_cast<WORD>(minute);
+    moment->wSecond = static_cast<WORD>(second);
+    return true;
+}
+
+const std::map<std::string, int>& AnswerNames() {
+    static const std::map<std::string, int> names = {
+        {"IDOK", IDOK},     {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+        {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},   {"IDNO", IDNO},
+    };
+    return names;
+}
+
+struct VerbInfo {
+    const char* name;
+    Verb verb;
+    bool action;  // boots the device when it is not yet booted
+};
+
+const VerbInfo kVerbs[] = {
+    {"profile", Verb::Profile, false},       {"device", Verb::DeviceFolder, false},
+    {"boot", Verb::Boot, false},             {"install", Verb::Install, true},
+    {"start", Verb::Start, true},            {"press", Verb::Press, true},
+    {"release", Verb::Release, true},        {"hold", Verb::Hold, true},
+    {"click", Verb::Click, true},            {"double-click", Verb::DoubleClick, true},
+    {"type", Verb::Type, true},              {"tap", Verb::Tap, true},
+    {"wait", Verb::Wait, true},              {"suspend", Verb::Suspend, true},
+    {"wake", Verb::Wake, true},              {"set-clock", Verb::SetClock, true},
+    {"move-clock", Verb::MoveClock, true},   {"answer", Verb::Answer, true},
+    {"insert-card", Verb::InsertCard, true}, {"remove-card", Verb::RemoveCard, true},
+    {"expect", Verb::Expect, true},          {"expect-not", Verb::ExpectNot, true},
+    {"expect-exit", Verb::ExpectExit, true}, {"mark", Verb::Mark, true},
+};
+
+// Parses one command line (not blank, not a comment). Returns an empty string
+// on success, else the message.
+// The text of expect and expect-not runs verbatim to the end of the line,
+// quotes and all, so it is taken apart by hand rather than tokenized.
+std::string ParseTextExpectation(const std::string& verb, const std::string& line, Command* command) {
+    std::string rest = Trim(line.substr(verb.size()));
+    auto word = [](const std::string& text) { return text.substr(0, text.find_first_of(" \t")); };
+    if (verb == "expect" && word(rest) == "within") {
+        rest = Trim(rest.substr(6));
+        std::string limit = word(rest);
+        if (limit.empty()) return "expect: 'within' needs a duration";
+        int64_t ms = 0;
+        if (!ParseDuration(limit, &ms))
+            return "expect: bad duration '" + limit + "' (write 500, 500ms, 10s, 2m, 1h or 1d)";
+        command->within = static_cast<sim::Ms>(ms);
+        rest = Trim(rest.substr(limit.size()));
+    }
+    if (rest.empty()) return verb + ": expected the text to look for";
+    command->text = rest;
+    return "";
+}
+
+std::string ParseCommand(const std::string& line, Command* command, bool* isAction) {
+    std::string verb = line.substr(0, line.find_first_of(" \t"));
+    if (verb == "expect" || verb == "expect-not") {
+        command->verb = verb == "expect" ? Verb::Expect : Verb::ExpectNot;
+        *isAction = true;
+        return ParseTextExpectation(verb, line, command);
+    }
+    std::vector<Token> tokens;
+    std::string error;
+    if (!Tokenize(line, &tokens, &error)) return error;
+    const VerbInfo* info = nullptr;
+    for (const VerbInfo& candidate : kVerbs)
+        if (tokens[0].text == candidate.name) info = &candidate;
+    if (info == nullptr) return "unknown command '" + tokens[0].text + "'";
+    command->verb = info->verb;
+    *isAction = info->action;
+    const std::string& name = tokens[0].text;
+    size_t count = tokens.size() - 1;
+    auto wantCount = [&](size_t wanted, const char* usage) -> std::string {
+        if (count != wanted) return name + ": expected " + usage;
+        return "";
+    };
+    auto key = [&](size_t index) -> std::string {
+        int code = sim::KeyFromName(tokens[index].text);
+        if (code < 0) return name + ": unknown key '" + tokens[index].text + "'";
+        command->key = static_cast<BYTE>(code);
+        return "";
+    };
+    auto duration = [&](size_t index, int64_t* value) -> std::string {
+        if (!ParseDuration(tokens[index].text, value) || *value < 0)
+            return name + ": bad duration '" + tokens[index].text + "' (write 500, 500ms, 10s, 2m, 1h or 1d)";
+        return "";
+    };
+    // "within DURATION" in front of an expectation's own arguments.
+    auto within = [&](size_t* next) -> std::string {
+        *next = 1;
+        if (count >= 1 && tokens[1].text == "within") {
+            if (count < 2) return name + ": 'within' needs a duration";
+            int64_t limit = 0;
+            std::string failure = duration(2, &limit);
+            if (!failure.empty()) return failure;
+            command->within = static_cast<sim::Ms>(limit);
+            *next = 3;
+        }
+        return "";
+    };
+
+    switch (info->verb) {
+        case Verb::Profile:
+            if (std::string failure = wantCount(1, "a profile name"); !failure.empty()) return failure;
+            command->text = tokens[1].text;
+            return "";
+        case Verb::DeviceFolder:
+            if (count == 0) return "device: expected a folder";
+            command->text = RestAfter(line, tokens, 1, true);
+            return "";
+        case Verb::Boot:
+        case Verb::Suspend:
+        case Verb::Wake:
+        case Verb::Mark:
+            return wantCount(0, "no arguments");
+        case Verb::Install:
+            if (std::string failure = wantCount(2, "a device path and a program name"); !failure.empty())
+                return failure;
+            if (tokens[1].text.empty() || tokens[1].text[0] != '\\')
+                return "install: the device path must start with a backslash";
+            command->text = tokens[1].text;
+            command->arguments = tokens[2].text;
+            return "";
+        case Verb::Start:
+            if (count == 0) return "start: expected a program path";
+            command->text = tokens[1].text;
+            if (count > 1) command->arguments = RestAfter(line, tokens, 2, false);
+            return "";
+        case Verb::Press:
+        case Verb::Release:
+        case Verb::Click:
+        case Verb::DoubleClick:
+        case Verb::Type:
+            if (std::string failure = wantCount(1, "a key"); !failure.empty()) return failure;
+            return key(1);
+        case Verb::Hold:
+            if (std::string failure = wantCount(2, "a key and a duration"); !failure.empty()) return failure;
+            if (std::string failure = key(1); !failure.empty()) return failure;
+            return duration(2, &command->number);
+        case Verb::Tap: {
+            if (std::string failure = wantCount(2, "X and Y"); !failure.empty()) return failure;
+            if (!ParseInteger(tokens[1].text, &command->number) || !ParseInteger(tokens[2].text, &command->number2))
+                return "tap: X and Y must be numbers";
+            return "";
+        }
+        case Verb::Wait:
+            if (std::string failure = wantCount(1, "a duration"); !failure.empty()) return failure;
+            return duration(1, &command->number);
+        case Verb::SetClock:
+            if (std::string failure = wantCount(2, "YYYY-MM-DD hh:mm:ss"); !failure.empty()) return failure;
+            if (!ParseMoment(tokens[1].text, tokens[2].text, &command->clock))
+                return "set-clock: bad moment '" + tokens[1].text + " " + tokens[2].text +
+                       "' (write YYYY-MM-DD hh:mm:ss)";
+            return "";
+        case Verb::MoveClock: {
+            if (std::string failure = wantCount(1, "+DURATION or -DURATION"); !failure.empty()) return failure;
+            const std::string& delta = tokens[1].text;
+            int64_t magnitude = 0;
+            if (delta.size() < 2 || (delta[0] != '+' && delta[0] != '-') || !ParseDuration(delta.substr(1), &magnitude))
+                return "move-clock: expected +DURATION or -DURATION, e.g. +90s or -1h";
+            command->number = delta[0] == '-' ? -magnitude : magnitude;
+            return "";
+        }
+        case Verb::Answer: {
+            if (std::string failure = wantCount(1, "IDYES, IDNO, IDOK, IDCANCEL or a number"); !failure.empty())
+                return failure;
+            std::string upper;
+            for (char c : tokens[1].text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            auto found = AnswerNames().find(upper);
+            if (found != AnswerNames().end()) {
+                command->number = found->second;
+            } else if (!ParseInteger(tokens[1].text, &command->number) || command->number <= 0) {
+                return "answer: unknown answer '" + tokens[1].text + "'";
+            }
+            return "";
+        }
+        case Verb::InsertCard:
+        case Verb::RemoveCard:
+            if (count == 0) return name + ": expected a card name";
+            command->text = RestAfter(line, tokens, 1, true);
+            return "";
+        case Verb::Expect:
+        case Verb::ExpectNot:
+            return ParseTextExpectation(name, line, command);
+        case Verb::ExpectExit: {
+            size_t next = 1;
+            if (std::string failure = within(&next); !failure.empty()) return failure;
+            if (tokens.size() != next + 2) return "expect-exit: expected a program name and an exit code";
+            command->text = tokens[next].text;
+            if (!ParseInteger(tokens[next + 1].text, &command->number))
+                return "expect-exit: bad exit code '" + tokens[next + 1].text + "'";
+            return "";
+        }
+    }
+    return "unhandled command";
+}
+
+std::string FormatDuration(sim::Ms ms) {
+    char buffer[64];
+    sim::Ms seconds = ms / 1000;
+    if (seconds >= 3600)
+        std::snprintf(buffer, sizeof buffer, "%lluh%02llum", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned long long>(seconds / 60 % 60));
+    else if (seconds >= 60)
+        std::snprintf(buffer, sizeof buffer, "%llum%02llus", static_cast<unsigned long long>(seconds / 60),
+                      static_cast<unsigned long long>(seconds % 60));
+    else
+        std::snprintf(buffer, sizeof buffer, "%llu.%03llus", static_cast<unsigned long long>(seconds),
+                      static_cast<unsigned long long>(ms % 1000));
+    return buffer;
+}
+
+// Splits a journal line into actor, kind and details (the time stamp is
+// right-aligned, so there may be blanks before it).
+bool SplitJournalLine(const std::string& line, std::string* actor, std::string* kind, std::string* details) {
+    std::istringstream in(line);
+    std::string stamp;
+    if (!(in >> stamp >> *actor >> *kind)) return false;
+    std::getline(in, *details);
+    return true;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::string ParseError::Text() const {
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+}
+
+bool ParseDuration(const std::string& text, int64_t* milliseconds) {
+    size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == 0 || digits > 12) return false;
+    int64_t value = std::strtoll(text.substr(0, digits).c_str(), nullptr, 10);
+    std::string unit = text.substr(digits);
+    int64_t scale = 0;
+    if (unit.empty() || unit == "ms") scale = 1;
+    else if (unit == "s") scale = 1000;
+    else if (unit == "m") scale = 60 * 1000;
+    else if (unit == "h") scale = 3600 * 1000;
+    else if (unit == "d") scale = 24 * 3600 * 1000;
+    else return false;
+    *milliseconds = value * scale;
+    return true;
+}
+
+bool ParseScenario(const std::string& text, const std::string& fileName, Scenario* scenario, ParseError* error) {
+    scenario->file = fileName;
+    scenario->commands.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    bool booted = false;  // a boot or an action has been seen
+    auto fail = [&](const std::string& message) {
+        error->file = fileName;
+        error->line = lineNumber;
+        error->message = message;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        Command command;
+        command.line = lineNumber;
+        command.source = line;
+        bool isAction = false;
+        std::string message = ParseCommand(line, &command, &isAction);
+        if (!message.empty()) return fail(message);
+        if ((command.verb == Verb::Profile || command.verb == Verb::DeviceFolder) && booted)
+            return fail(std::string(command.verb == Verb::Profile ? "profile" : "device") +
+                        " must come before the device boots (before 'boot' and the first action)");
+        if (command.verb == Verb::Boot && booted)
+            return fail("the device is already booted (by 'boot' or by an earlier action)");
+        if (command.verb == Verb::Boot || isAction) booted = true;
+        scenario->commands.push_back(command);
+    }
+    return true;
+}
+
+bool LoadScenario(const std::string& path, Scenario* scenario, ParseError* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error->file = path;
+        error->line = 0;
+        error->message = "cannot read the scenario file";
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return ParseScenario(content.str(), path, scenario, error);
+}
+
+std::string DefaultDeviceFolder() {
+    const char* temp = std::getenv("TMPDIR");
+    std::string base = temp != nullptr && *temp ? temp : "/tmp";
+    return base + "/morvik-device";
+}
+
+Runner::Runner(sim::Device& device, RunOptions options) : device_(device), options_(std::move(options)) {}
+
+RunResult Runner::Run(const Scenario& scenario) {
+    RunResult result;
+    profile_ = options_.profile;
+    folder_ = options_.deviceFolder;
+    for (const Command& command : scenario.commands) {
+        int unmodelledBefore = device_.Unmodelled();
+        size_t journalBefore = device_.journal.Size();
+        if (!Execute(command, &result)) {
+            result.line = command.line;
+            result.command = command.source;
+            result.journalIndex = device_.journal.Size();
+            return result;
+        }
+        if (device_.Unmodelled() > unmodelledBefore) {
+            size_t at = device_.journal.Find(" unmodelled ", journalBefore);
+            result.outcome = RunResult::Outcome::Error;
+            result.line = command.line;
+            result.command = command.source;
+            result.message = "the device met a call it does not model" +
+                             (at == std::string::npos ? std::string() : ": " + device_.journal.Lines()[at]);
+            result.journalIndex = device_.journal.Size();
+            return result;
+        }
+    }
+    Command end;
+    end.source = "(end of scenario)";
+    if (!EnsureBooted(end, &result)) {
+        result.command = end.source;
+        return result;
+    }
+    return result;
+}
+
+bool Runner::EnsureBooted(const Command& command, RunResult* result) {
+    if (booted_) return true;
+    std::string folder = options_.deviceForced || folder_.empty() ? options_.deviceFolder : folder_;
+    if (folder.empty()) folder = DefaultDeviceFolder();
+    // The device folder is emptied at boot: refuse a folder that holds
+    // something other than a device, so that a slip cannot wipe a person's files.
+    std::error_code failure;
+    std::filesystem::path path(folder);
+    if (std::filesystem::exists(path, failure)) {
+        bool isDevice = std::filesystem::is_directory(path / "root", failure);
+        bool empty = std::filesystem::is_directory(path, failure) && std::filesystem::is_empty(path, failure);
+        if (!isDevice && !empty) {
+            result->outcome = RunResult::Outcome::Error;
+            result->message = "refusing to use " + folder + " as the device folder: it exists and is no device folder";
+            return false;
+        }
+    }
+    RegisterScenarioPrograms();
+    std::string error;
+    if (!device_.Boot(profile_, folder, true, &error)) {
+        result->outcome = RunResult::Outcome::Error;
+        result->message = "the device did not boot: " + error;
+        return false;
+    }
+    booted_ = true;
+    return true;
+}
+
+void Runner::RunClock(const Command& command, sim::Ms milliseconds) {
+    // Long stretches run in slices of a virtual minute so that a person sees
+    // progress; the slices fall at the same virtual moments on every run.
+    constexpr sim::Ms kSlice = 60 * 1000;
+    sim::Ms start = device_.Now();
+    sim::Ms end = start + milliseconds;
+    if (milliseconds <= kSlice || !options_.progress) {
+        device_.RunUntil(end);
+        return;
+    }
+    while (device_.Now() < end) {
+        sim::Ms next = std::min(end, device_.Now() + kSlice);
+        device_.RunUntil(next);
+        options_.progress(command, device_.Now() - start, milliseconds);
+    }
+}
+
+bool Runner::RunUntilFound(const Command& command, const std::function<bool()>& found, sim::Ms limit) {
+    if (found()) return true;
+    if (limit == 0) return false;
+    return device_.RunUntil(found, limit);
+}
+
+size_t Runner::FindFrom(const std::string& needle, size_t from) const { return device_.journal.Find(needle, from); }
+
+size_t Runner::FindExit(const std::string& program, int64_t code, size_t from) const {
+    std::string wanted = Lower(program);
+    std::string field = "code=" + std::to_string(static_cast<int32_t>(code));
+    const auto& lines = device_.journal.Lines();
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].find(" process-exit ") == std::string::npos) continue;
+        std::string actor, kind, details;
+        if (!SplitJournalLine(lines[i], &actor, &kind, &details) || kind != "process-exit") continue;
+        std::string name = Lower(actor);
+        if (name != wanted && name != wanted + ".exe") continue;
+        std::istringstream fields(details);
+        std::string item;
+        while (fields >> item)
+            if (item == field) return i;
+    }
+    return std::string::npos;
+}
+
+bool Runner::Execute(const Command& command, RunResult* result) {
+    auto error = [&](const std::string& message) {
+        result->outcome = RunResult::Outcome::Error;
+        result->message = message;
+        return false;
+    };
+    auto failed = [&](const std::string& message) {
+        result->outcome = RunResult::Outcome::ExpectationFailed;
+        result->message = message;
+        return false;
+    };
+    switch (command.verb) {
+        case Verb::Profile:
+            if (!options_.profileForced) profile_ = command.text;
+            return true;
+        case Verb::DeviceFolder:
+            folder_ = command.text;
+            return true;
+        default:
+            break;
+    }
+    if (!EnsureBooted(command, result)) return false;
+    switch (command.verb) {
+        case Verb::Profile:
+        case Verb::DeviceFolder:
+        case Verb::Boot:
+            return true;
+        case Verb::Install:
+            if (!device_.InstallProgram(sim::Widen(command.text), sim::Widen(command.arguments)))
+                return error("could not write the program image " + command.text);
+            return true;
+        case Verb::Start:
+            device_.Start(sim::Widen(command.text), sim::Widen(command.arguments));
+            return true;
+        case Verb::Press:
+            device_.Press(command.key);
+            return true;
+        case Verb::Release:
+            device_.Release(command.key);
+            return true;
+        case Verb::Hold:
+            device_.Press(command.key);
+            RunClock(command, static_cast<sim::Ms>(command.number));
+            device_.Release(command.key);
+            return true;
+        case Verb::Click:
+            device_.Click(command.key);
+            return true;
+        case Verb::DoubleClick:
+            device_.DoubleClick(command.key);
+            return true;
+        case Verb::Type:
+            device_.TypeKey(command.key);
+            return true;
+        case Verb::Tap:
+            device_.Tap(static_cast<int>(command.number), static_cast<int>(command.number2));
+            return true;
+        case Verb::Wait:
+            RunClock(command, static_cast<sim::Ms>(command.number));
+            return true;
+        case Verb::Suspend:
+            device_.Suspend();
+            return true;
+        case Verb::Wake:
+            device_.Wake();
+            return true;
+        case Verb::SetClock:
+            device_.SetClock(command.clock);
+            return true;
+        case Verb::MoveClock:
+            device_.MoveClock(command.number);
+            return true;
+        case Verb::Answer:
+            device_.AnswerMessageBox(static_cast<int>(command.number));
+            return true;
+        case Verb::InsertCard:
+            device_.InsertCard(sim::Widen(command.text));
+            return true;
+        case Verb::RemoveCard:
+            device_.RemoveCard(sim::Widen(command.text));
+            return true;
+        case Verb::Mark:
+            matchPoint_ = device_.journal.Size();
+            return true;
+        case Verb::Expect: {
+            // Scans only the lines that are new since the last look, so a
+            // long wait stays linear in the journal.
+            size_t scanned = matchPoint_;
+            size_t at = std::string::npos;
+            auto found = [&] {
+                at = FindFrom(command.text, scanned);
+                if (at == std::string::npos) scanned = device_.journal.Size();
+                return at != std::string::npos;
+            };
+            if (!RunUntilFound(command, found, command.within)) {
+                std::string since = matchPoint_ == 0 ? "since the start"
+                                                     : "since journal line " + std::to_string(matchPoint_);
+                return failed("no journal line " + since + " contains \"" + command.text + "\"" +
+                              (command.within ? " (waited " + FormatDuration(command.within) + ")" : ""));
+            }
+            matchPoint_ = at + 1;
+            return true;
+        }
+        case Verb::ExpectNot: {
+            size_t at = FindFrom(command.text, matchPoint_);
+            if (at != std::string::npos)
+                return failed("journal line " + std::to_string(at + 1) + " contains \"" + command.text +
+                              "\": " + device_.journal.Lines()[at]);
+            return true;
+        }
+        case Verb::ExpectExit: {
+            size_t scanned = matchPoint_;
+            size_t at = std::string::npos;
+            auto found = [&] {
+                at = FindExit(command.text, command.number, scanned);
+                if (at == std::string::npos) scanned = device_.journal.Size();
+                return at != std::string::npos;
+            };
+            if (!RunUntilFound(command, found, command.within))
+                return failed(command.text + " did not exit with code " + std::to_string(command.number) +
+                              (command.within ? " within " + FormatDuration(command.within) : ""));
+            matchPoint_ = at + 1;
+            return true;
+        }
+    }
+    return error("unhandled command");
+}
+
+}  // namespace emu

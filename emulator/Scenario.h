@@ -1,0 +1,123 @@
+// Scenarios: text files of things a person does to a device and of what the
+// journal must then show. The language is described in emulator/SCENARIO.md.
+// A scenario is parsed into commands that keep their line numbers, then played
+// against a sim::Device by a Runner, which produces a RunResult.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/Device.h"
+
+namespace emu {
+
+enum class Verb {
+    Profile,
+    DeviceFolder,
+    Boot,
+    Install,
+    Start,
+    Press,
+    Release,
+    Hold,
+    Click,
+    DoubleClick,
+    Type,
+    Tap,
+    Wait,
+    Suspend,
+    Wake,
+    SetClock,
+    MoveClock,
+    Answer,
+    InsertCard,
+    RemoveCard,
+    Expect,
+    ExpectNot,
+    ExpectExit,
+    Mark,
+};
+
+struct Command {
+    int line = 0;
+    Verb verb = Verb::Boot;
+    std::string source;       // the line as written, trimmed (for messages)
+    std::string text;         // names, paths, expected text, program name
+    std::string arguments;    // start: the arguments, verbatim
+    BYTE key = 0;             // key commands
+    int64_t number = 0;       // durations and deltas (ms), answers, exit codes, tap x
+    int64_t number2 = 0;      // tap y
+    sim::Ms within = 0;       // expectations: how long the clock may run while waiting
+    SYSTEMTIME clock{};       // set-clock
+};
+
+struct Scenario {
+    std::string file;  // as given, for messages
+    std::vector<Command> commands;
+};
+
+struct ParseError {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string Text() const;  // "file:line: message"
+};
+
+// Parses scenario text; on failure fills error and returns false.
+bool ParseScenario(const std::string& text, const std::string& fileName, Scenario* scenario, ParseError* error);
+bool LoadScenario(const std::string& path, Scenario* scenario, ParseError* error);
+
+// Durations as the language writes them: "1500", "1500ms", "10s", "2m", "1h", "1d".
+bool ParseDuration(const std::string& text, int64_t* milliseconds);
+
+struct RunOptions {
+    std::string profile = "ppc-phone-wm5";  // used when the scenario names none
+    bool profileForced = false;             // the command line's profile wins over the scenario's
+    std::string deviceFolder;               // empty: the scenario's, else DefaultDeviceFolder()
+    bool deviceForced = false;              // the command line's folder wins over the scenario's
+    // Called now and then during long stretches of virtual time (progress for a person).
+    std::function<void(const Command&, sim::Ms done, sim::Ms total)> progress;
+};
+
+struct RunResult {
+    enum class Outcome { Passed, ExpectationFailed, Error };
+    Outcome outcome = Outcome::Passed;
+    int line = 0;             // the command that failed
+    std::string command;      // its text
+    std::string message;      // what went wrong
+    size_t journalIndex = 0;  // journal size at the point of failure
+    bool Passed() const { return outcome == Outcome::Passed; }
+};
+
+std::string DefaultDeviceFolder();
+
+// Plays a scenario on a device that has not been booted yet.
+class Runner {
+public:
+    Runner(sim::Device& device, RunOptions options);
+    RunResult Run(const Scenario& scenario);
+    bool Booted() const { return booted_; }
+
+private:
+    bool EnsureBooted(const Command& command, RunResult* result);
+    bool Execute(const Command& command, RunResult* result);
+    void RunClock(const Command& command, sim::Ms milliseconds);
+    bool RunUntilFound(const Command& command, const std::function<bool()>& found, sim::Ms limit);
+    size_t FindFrom(const std::string& needle, size_t from) const;
+    size_t FindExit(const std::string& program, int64_t code, size_t from) const;
+
+    sim::Device& device_;
+    RunOptions options_;
+    std::string profile_;
+    std::string folder_;
+    bool booted_ = false;
+    size_t matchPoint_ = 0;  // journal index where the next expectation starts looking
+};
+
+// Programs of the emulator's own for scenarios (exit codes, a question in a
+// message box); registered once per host process.
+void RegisterScenarioPrograms();
+
+}  // namespace emu
