@@ -7,16 +7,18 @@
 
 #include "MorvikPlatform.h"
 
-enum { ARG_INTEGER = 'i', ARG_TEXT = 's' };
+enum { ARG_INTEGER = 'i', ARG_TEXT = 's', ARG_REAL = 'f' };
 
 struct FormatArg {
     char kind;
     int number;
     const WCHAR* text;
+    double real;
 };
 
 FormatArg IntegerArg(int number);
 FormatArg TextArg(const WCHAR* text);
+FormatArg RealArg(double real);
 
 // Formats text with args into out (capacity characters, always terminated).
 // signature lists the argument kinds the text may use, one character each;
@@ -28,5 +30,8 @@ int FormatCheckedText(WCHAR* out, int capacity, const WCHAR* text, const char* s
 // the first conversion that does not fit is copied into bad (optional, 16
 // characters).
 bool TextFitsSignature(const WCHAR* text, const char* signature, WCHAR* bad);
+// The text of a string number (GetString), formatted against the number's
+// own signature; a number that is never a format is copied as it stands.
+int FormatString(WCHAR* out, int capacity, WORD number, const FormatArg* args, int argCount);
 
 #endif

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "ConfigFixture.h"
 #include "config/CheckedFormat.h"
@@ -165,6 +167,66 @@ TEST(CheckedFormat, ConversionsThatDoNotFitTheArgumentsStayText) {
         EXPECT_TRUE(TextFitsSignature(L"%d%% of %s", "is", bad));
         EXPECT_FALSE(TextFitsSignature(L"%d of %d", "is", bad));
         EXPECT_STREQ(bad, L"%d");
+    });
+}
+
+}  // namespace
+
+#include "config/StringNumbers.h"
+
+namespace {
+
+// The shipped language file, against the code's table of string numbers.
+struct ShippedLanguageFileTest : ConfigFixture {};
+
+TEST_F(ShippedLanguageFileTest, EveryStringNumberIsThereInEveryLanguageAndFitsItsArguments) {
+    std::ifstream in(MORVIK_LNG_PATH, std::ios::binary);
+    ASSERT_TRUE(in) << MORVIK_LNG_PATH;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_TRUE(sim::storage::WriteWholeFile(device, kLanguagePath, bytes.str()));
+    AsService([&] {
+        WCHAR error[LANGUAGE_ERROR_CHARS] = {};
+        ASSERT_EQ(LoadLanguageList(kLanguagePath, error), 1) << sim::Narrow(error);
+        ASSERT_EQ(LanguageCount(), 5);
+        EXPECT_EQ(LanguageAt(0)->id, 1033) << "English comes first";
+        for (int l = 0; l < LanguageCount(); ++l) {
+            WORD language = LanguageAt(l)->id;
+            ASSERT_EQ(LoadLanguageStrings(language), 1);
+            for (unsigned i = 0; i < StringNumberCount(); ++i) {
+                const StringNumberInfo* info = StringNumberAt(i);
+                const WCHAR* text = GetString(info->number);
+                std::wstring fallback = L"#" + std::to_wstring(language) + L"." + std::to_wstring(info->number);
+                EXPECT_NE(text, fallback) << "string " << info->number << " is missing in " << language;
+                WCHAR bad[16] = {};
+                if (info->arguments == NOT_A_FORMAT) continue;
+                EXPECT_TRUE(TextFitsSignature(text, info->arguments, bad))
+                    << "string " << info->number << " of " << language << ": " << sim::Narrow(bad);
+            }
+        }
+        FreeLanguageStrings();
+    });
+}
+
+TEST(CheckedFormatReal, RealNumbersAreWrittenAsTheDevicesLibraryWould) {
+    struct Case {
+        const wchar_t* text;
+        double value;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"%.2f MB", 12.345, L"12.35 MB"},   {L"%1.2f/", 0.004, L"0.00/"}, {L"%.1f", -3.25, L"-3.3"},
+        {L"%6.1f|", 2.0, L"   2.0|"},       {L"%-6.1f|", 2.0, L"2.0   |"}, {L"%06.1f", -2.0, L"-002.0"},
+        {L"%f", 1.5, L"1.500000"},          {L"%.9f", 1.5, L"%.9f"},
+    };
+    sim::Device device;
+    ASSERT_TRUE(device.Boot("minimal", ::testing::TempDir() + "checked-real"));
+    device.Call([&] {
+        for (const Case& c : cases) {
+            FormatArg arg = RealArg(c.value);
+            WCHAR out[64];
+            FormatCheckedText(out, 64, c.text, "f", &arg, 1);
+            EXPECT_STREQ(out, c.expected) << sim::Narrow(c.text);
+        }
     });
 }
 
