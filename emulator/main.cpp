@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/Checks.h"
 #include "emulator/Scenario.h"
 
 namespace {
@@ -18,6 +19,13 @@ constexpr size_t kContextLines = 15;
 void Usage(FILE* out) {
     std::fputs(
         "usage: morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--quiet]\n"
+        "       morvik-emu check-config FILE\n"
+        "       morvik-emu check-lng FILE\n"
+        "\n"
+        "check-config reads a configuration file as the device does and prints the message box\n"
+        "the device would show and the record it goes on with; check-lng loads a language file\n"
+        "as the programs do and prints its message, its languages and every text whose\n"
+        "conversions do not fit the arguments of its string number. Both exit 1 on an error.\n"
         "\n"
         "Boots a simulated device, plays the scenario (emulator/SCENARIO.md describes the\n"
         "language) and prints the device journal as it goes. Without SCENARIO it plays the\n"
@@ -134,6 +142,8 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return Run(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "check-config") == 0) return emu::CheckConfigFile(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "check-lng") == 0) return emu::CheckLanguageFile(argv[2]);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0)) {
         Usage(stdout);
         return 0;

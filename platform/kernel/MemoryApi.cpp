@@ -36,14 +36,35 @@ bool CodePageModelled(UINT codePage) {
 
 HLOCAL WINAPI LocalAlloc(UINT flags, UINT bytes) {
     void* memory = (flags & LMEM_ZEROINIT) ? std::calloc(1, bytes == 0 ? 1 : bytes) : std::malloc(bytes == 0 ? 1 : bytes);
-    if (memory == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (memory == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (sim::Process* process = sim::Dev().CurrentProcess()) process->heap.insert(memory);
     return memory;
 }
 
 HLOCAL WINAPI LocalFree(HLOCAL memory) {
+    if (memory == nullptr) return nullptr;
+    sim::Process* process = sim::Dev().CurrentProcess();
+    if (process == nullptr) {
+        // Freed from the host side (a test): take it out of whichever heap holds it.
+        for (auto& [id, owner] : sim::Dev().processes) owner->heap.erase(memory);
+    } else if (process->heap.erase(memory) == 0) {
+        // Not a block of this process's heap: the device would fail the call.
+        sim::Dev().NoteUnmodelled("LocalFree", "of memory the process did not allocate");
+        return memory;
+    }
     std::free(memory);
     return nullptr;
 }
+
+namespace sim {
+void ReleaseHeap(Process& process) {
+    for (void* memory : process.heap) std::free(memory);
+    process.heap.clear();
+}
+}  // namespace sim
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD, LPCSTR multiByte, int multiByteCount, LPWSTR wide,
                                int wideCount) {

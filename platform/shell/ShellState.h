@@ -1,10 +1,15 @@
-// The shell's and the device programs' share of the device.
+// The shell's and the device programs' share of the device: what the shell
+// keeps that outlives one of its windows and that tests read.
 #pragma once
 
 namespace sim {
 
 struct ShellState {
     virtual ~ShellState() = default;
+    // The sound volume that the volume buttons change, 0 to volumeMaximum
+    // ([shell] volume and volume_maximum of the profile).
+    int volume = 5;
+    int volumeMaximum = 10;
 };
 
 }  // namespace sim

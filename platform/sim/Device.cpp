@@ -40,6 +40,7 @@ constexpr uint64_t kDefaultBootFileTime = 128568726000000000ull;
 
 // Defined in kernel/Time.cpp: parses "YYYY-MM-DD hh:mm:ss" as UTC.
 bool ParseUtcMoment(const std::string& text, uint64_t* fileTime);
+void ReleaseHeap(Process& process);  // kernel/MemoryApi.cpp
 
 Device& Dev() {
     Device* device = Device::Current();
@@ -145,7 +146,8 @@ DWORD Device::Start(const std::wstring& devicePath, const std::wstring& argument
 void Device::Call(const std::function<void()>& fn, const std::wstring& processName) {
     bool done = false;
     std::function<void()> body = fn;
-    auto process = CreateProcess(L"\\Windows\\" + processName, nullptr, L"");
+    std::wstring image = processName.find(L'\\') == std::wstring::npos ? L"\\Windows\\" + processName : processName;
+    auto process = CreateProcess(image, nullptr, L"");
     auto thread = CreateThreadIn(*process, [&done, body]() -> DWORD {
         body();
         done = true;
@@ -398,6 +400,7 @@ void Device::FinishProcess(Process& process) {
     }
     process.handles.clear();
     process.modules.clear();
+    ReleaseHeap(process);
     for (auto& [key, slot] : process.locals) {
         slot.destruct(slot.memory);
         ::operator delete(slot.memory);
@@ -426,6 +429,7 @@ void Device::Teardown() {
         if (!process->ended && process->LiveThreads() == 0) {
             process->ended = true;
             process->handles.clear();
+            ReleaseHeap(*process);
             for (auto& [key, slot] : process->locals) {
                 slot.destruct(slot.memory);
                 ::operator delete(slot.memory);

@@ -75,7 +75,9 @@ public:
     // or 0 when the start failed.
     DWORD Start(const std::wstring& devicePath, const std::wstring& arguments = L"");
     // Runs fn inside a fresh simulated process (so that device calls have a
-    // current process and may block) and waits until it has returned.
+    // current process and may block) and waits until it has returned. The
+    // process's program file is processName in \Windows, or the full device
+    // path given.
     void Call(const std::function<void()>& fn, const std::wstring& processName = L"test.exe");
     Process* FindProcess(DWORD id) const;
     Process* FindProcessByName(const std::wstring& name) const;  // newest live one
@@ -136,6 +138,7 @@ public:
     uint64_t bootFileTime = 0;   // system time at boot
     uint32_t tickAtBoot = 0;
     uint32_t bootCount = 0;
+    Ms lastIdleReset = 0;        // last SystemIdleTimerReset
 
 private:
     void ThreadFinished(Thread* thread);

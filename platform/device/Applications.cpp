@@ -1,0 +1,130 @@
+// Ordinary applications of the device (Calendar, Contacts, Notes): one
+// top-level window each, with a class, a title and an icon, that comes to the
+// foreground when the program starts, journals the keys and characters it
+// receives and closes on WM_CLOSE with exit code 0. A second start brings the
+// running one to the front, as the device's applications do.
+#include "device/DeviceInfo.h"
+#include "device/Programs.h"
+#include "sim/Device.h"
+
+namespace sim::device {
+
+namespace {
+struct Application {
+    const WCHAR* className;
+    const WCHAR* title;
+    uintptr_t icon;  // a stand-in icon handle until icons are drawn
+};
+
+const Application kApplications[] = {
+    {L"CalendarWnd", L"Calendar", 0x00A10001},
+    {L"ContactsWnd", L"Contacts", 0x00A10002},
+    {L"NotesWnd", L"Notes", 0x00A10003},
+};
+
+HICON IconOf(const Application& application) { return reinterpret_cast<HICON>(application.icon); }
+
+// The modifier keys as the messages this application got say they are: the
+// key state that belongs with each message, whatever the keyboard does later.
+struct ModifierState {
+    bool down[256] = {};
+};
+ProcessLocal<ModifierState> g_modifiers;
+
+void Track(UINT message, WPARAM wParam) {
+    g_modifiers->down[wParam & 0xFF] = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+}
+
+std::string Modifiers() {
+    const ModifierState& state = *g_modifiers;
+    std::string names;
+    auto add = [&](int key, const char* name) {
+        if (state.down[key]) names += std::string(names.empty() ? "" : "+") + name;
+    };
+    add(VK_CONTROL, "ctrl");
+    add(VK_MENU, "alt");
+    add(VK_SHIFT, "shift");
+    add(VK_LWIN, "win");
+    return names.empty() ? "" : " mods=" + names;
+}
+
+LRESULT Handle(const Application& application, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsKeyMessage(message)) {
+        Track(message, wParam);
+        Dev().Log("app-key", KeyFields(message, wParam, lParam) + Modifiers());
+        return 0;
+    }
+    switch (message) {
+        case WM_CHAR:
+            Dev().Log("app-char", "code=" + Hex(static_cast<DWORD>(wParam), 4) + Modifiers());
+            return 0;
+        case WM_GETICON:
+            return reinterpret_cast<LRESULT>(IconOf(application));
+        case WM_CLOSE:
+            Dev().Log("app-close", "title=" + Quote(std::wstring_view(application.title)));
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+template <int N>
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Handle(kApplications[N], window, message, wParam, lParam);
+}
+
+int Run(const Application& application, WNDPROC procedure, HINSTANCE instance) {
+    HWND running = FindWindowW(application.className, nullptr);
+    if (running != nullptr) {
+        if (!IsWindowVisible(running)) ShowWindow(running, SW_RESTORE);
+        SetForegroundWindow(running);
+        return 0;
+    }
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = IconOf(application);
+    windowClass.lpszClassName = application.className;
+    if (RegisterClassW(&windowClass) == 0) return 1;
+    RECT area = WorkArea(Dev());
+    HWND window = CreateWindowExW(0, application.className, application.title, WS_VISIBLE, area.left, area.top,
+                                  area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        UnregisterClassW(application.className, instance);
+        return 1;
+    }
+    SetForegroundWindow(window);
+    MSG message = {};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (IsWindow(window)) DestroyWindow(window);
+    UnregisterClassW(application.className, instance);
+    return static_cast<int>(message.wParam);
+}
+}  // namespace
+
+int CalendarMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    return Run(kApplications[0], &ApplicationProc<0>, instance);
+}
+
+int ContactsMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    return Run(kApplications[1], &ApplicationProc<1>, instance);
+}
+
+int NotesMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    return Run(kApplications[2], &ApplicationProc<2>, instance);
+}
+
+}  // namespace sim::device

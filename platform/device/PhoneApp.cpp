@@ -1,0 +1,102 @@
+// The phone application (cprog.exe) of a phone device: a hidden window of class
+// "MSCProg" that holds the Talk and End buttons as its hot keys, as the
+// device's phone program does. Talk with no call brings the dialer up; End
+// with no call takes a shown dialer down and otherwise does nothing visible.
+// Calls come with telephony.
+#include "device/Programs.h"
+#include "sim/Device.h"
+
+namespace sim::device {
+
+namespace {
+const WCHAR kPhoneClass[] = L"MSCProg";
+const WCHAR kPhoneTitle[] = L"Phone";
+const int kEndHotKey = 0;  // the id programs post End with
+const int kTalkHotKey = 1;
+
+struct PhoneRun {
+    bool talkDown = false;
+    bool endDown = false;
+};
+ProcessLocal<PhoneRun> g_phone;
+
+void OnButton(HWND window, BYTE key, bool down) {
+    PhoneRun& run = *g_phone;
+    bool& held = key == VK_TTALK ? run.talkDown : run.endDown;
+    bool first = down && !held;
+    held = down;
+    if (!first) return;
+    if (key == VK_TTALK) {
+        if (!IsWindowVisible(window)) {
+            Dev().Log("phone-dialer", "state=shown");
+            ShowWindow(window, SW_SHOW);
+        }
+        SetForegroundWindow(window);
+    } else if (key == VK_TEND && IsWindowVisible(window)) {
+        Dev().Log("phone-dialer", "state=hidden");
+        ShowWindow(window, SW_HIDE);
+    }
+}
+
+LRESULT CALLBACK PhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY) {
+        Dev().Log("phone-key", HotKeyFields(wParam, lParam));
+        BYTE key = static_cast<BYTE>(HIWORD(lParam));
+        if (key == VK_TTALK || key == VK_TEND) OnButton(window, key, (LOWORD(lParam) & MOD_KEYUP) == 0);
+        return 0;
+    }
+    if (IsKeyMessage(message)) {
+        Dev().Log("phone-key", KeyFields(message, wParam, lParam));
+        BYTE key = static_cast<BYTE>(wParam);
+        if (key == VK_TTALK || key == VK_TEND) OnButton(window, key, message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
+        return 0;
+    }
+    if (message == WM_CLOSE) {
+        // The phone program stays resident; closing only hides the dialer.
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+}  // namespace
+
+int PhoneMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    if (FindWindowW(kPhoneClass, nullptr) != nullptr) return 0;  // one phone program per device
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = &PhoneProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kPhoneClass;
+    if (RegisterClassW(&windowClass) == 0) return 1;
+    HWND window = CreateWindowExW(0, kPhoneClass, kPhoneTitle, 0, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window == nullptr) {
+        UnregisterClassW(kPhoneClass, instance);
+        return 1;
+    }
+    RegisterHotKey(window, kEndHotKey, MOD_KEYUP, VK_TEND);
+    RegisterHotKey(window, kTalkHotKey, MOD_KEYUP, VK_TTALK);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (IsWindow(window)) {
+        UnregisterHotKey(window, kEndHotKey);
+        UnregisterHotKey(window, kTalkHotKey);
+        DestroyWindow(window);
+    }
+    UnregisterClassW(kPhoneClass, instance);
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace sim::device

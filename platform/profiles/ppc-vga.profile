@@ -1,0 +1,41 @@
+include = common.profile
+# A high-resolution Pocket PC Phone Edition: Windows Mobile 5.0 (Windows CE
+# 5.1), 480x640 at 192 dpi, so every bar and icon is twice its 96-dpi size.
+
+[device]
+name = Pocket PC Phone Edition VGA, Windows Mobile 5.0
+platform = PocketPC
+os_major = 5
+os_minor = 1
+os_build = 1700
+phone = yes
+ansi_codepage = 1252
+
+[screen]
+width = 480
+height = 640
+dpi = 192
+
+[metrics]
+cycaption = 52
+cymenu = 52
+cxvscroll = 26
+cyhscroll = 26
+cxicon = 64
+cyicon = 64
+cxsmicon = 32
+cysmicon = 32
+cxedge = 4
+cyedge = 4
+cxborder = 2
+cyborder = 2
+
+[storage]
+card = Storage Card, total=2G, free=1536M
+
+[files]
+\Windows\celltsp.dll = library:celltsp
+\Windows\cprog.exe = program:cprog
+
+[programs]
+startup = \Windows\shell32.exe, \Windows\cprog.exe

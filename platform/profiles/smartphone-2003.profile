@@ -1,0 +1,43 @@
+include = common.profile
+# An early Smartphone: Smartphone 2003 (Windows CE 4.21), 176x220 at 96 dpi,
+# phone. It refuses SystemParametersInfoW(SPI_GETPLATFORMTYPE) with
+# ERROR_ACCESS_DENIED, which is how programs tell it is a Smartphone.
+
+[device]
+name = Smartphone 2003
+platform = SmartPhone
+os_major = 4
+os_minor = 21
+os_build = 1088
+phone = yes
+spi_platform_type_denied = yes
+ansi_codepage = 1252
+
+[screen]
+width = 176
+height = 220
+dpi = 96
+
+[metrics]
+cycaption = 20
+cymenu = 20
+cxvscroll = 9
+cyhscroll = 9
+cxicon = 32
+cyicon = 32
+cxsmicon = 16
+cysmicon = 16
+cxedge = 2
+cyedge = 2
+cxborder = 1
+cyborder = 1
+
+[clock]
+start = 2004-11-08 09:00:00
+
+[files]
+\Windows\celltsp.dll = library:celltsp
+\Windows\cprog.exe = program:cprog
+
+[programs]
+startup = \Windows\shell32.exe, \Windows\cprog.exe
