@@ -115,6 +115,7 @@ struct VerbInfo {
 const VerbInfo kVerbs[] = {
     {"profile", Verb::Profile, false},       {"device", Verb::DeviceFolder, false},
     {"boot", Verb::Boot, false},             {"install", Verb::Install, true},
+    {"install-morvik", Verb::InstallMorvik, true}, {"write-file", Verb::WriteFile, true},
     {"start", Verb::Start, true},            {"press", Verb::Press, true},
     {"release", Verb::Release, true},        {"hold", Verb::Hold, true},
     {"click", Verb::Click, true},            {"double-click", Verb::DoubleClick, true},
@@ -218,6 +219,34 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             command->text = tokens[1].text;
             command->arguments = tokens[2].text;
             return "";
+        case Verb::InstallMorvik:
+            if (count > 1) return "install-morvik: expected at most a folder";
+            command->text = count == 1 ? tokens[1].text : "\\Program Files\\Morvik";
+            if (command->text.empty() || command->text[0] != '\\')
+                return "install-morvik: the folder must start with a backslash";
+            return "";
+        case Verb::WriteFile: {
+            if (count < 1) return "write-file: expected a device path and a text";
+            if (tokens[1].text.empty() || tokens[1].text[0] != '\\')
+                return "write-file: the device path must start with a backslash";
+            command->text = tokens[1].text;
+            std::string raw = count > 1 ? RestAfter(line, tokens, 2, true) : "";
+            std::string text;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] != '\\' || i + 1 == raw.size()) {
+                    text += raw[i];
+                    continue;
+                }
+                char next = raw[++i];
+                if (next == 'n') text += '\n';
+                else if (next == 'r') text += '\r';
+                else if (next == 't') text += '\t';
+                else if (next == '\\') text += '\\';
+                else return std::string("write-file: unknown escape \\") + next;
+            }
+            command->arguments = text;
+            return "";
+        }
         case Verb::Start:
             if (count == 0) return "start: expected a program path";
             command->text = tokens[1].text;
@@ -452,6 +481,7 @@ bool Runner::EnsureBooted(const Command& command, RunResult* result) {
         }
     }
     RegisterScenarioPrograms();
+    RegisterProductPrograms();
     std::string error;
     if (!device_.Boot(profile_, folder, true, &error)) {
         result->outcome = RunResult::Outcome::Error;
@@ -535,6 +565,29 @@ bool Runner::Execute(const Command& command, RunResult* result) {
         case Verb::Install:
             if (!device_.InstallProgram(sim::Widen(command.text), sim::Widen(command.arguments)))
                 return error("could not write the program image " + command.text);
+            return true;
+        case Verb::InstallMorvik: {
+            // By hand, as the cabinet installer would copy them: the program
+            // file and the language file.
+            std::wstring folder = sim::Widen(command.text);
+            if (folder.back() != L'\\') folder += L'\\';
+            std::string language;
+            std::ifstream in(MORVIK_LNG_PATH, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            language = bytes.str();
+            if (!in || language.empty()) return error(std::string("cannot read the built language file ") + MORVIK_LNG_PATH);
+            if (!device_.InstallProgram(folder + L"Morvik.exe", L"Morvik") ||
+                !sim::storage::WriteWholeFile(device_, folder + L"Morvik.lng", language))
+                return error("could not write the service's files into " + command.text);
+            device_.LogAs("person", "install-morvik", sim::Quote(folder));
+            return true;
+        }
+        case Verb::WriteFile:
+            if (!sim::storage::WriteWholeFile(device_, sim::Widen(command.text), command.arguments))
+                return error("could not write " + command.text);
+            device_.LogAs("person", "write-file", sim::Quote(sim::Widen(command.text)) + " bytes=" +
+                                                      std::to_string(command.arguments.size()));
             return true;
         case Verb::Start:
             device_.Start(sim::Widen(command.text), sim::Widen(command.arguments));

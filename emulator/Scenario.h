@@ -18,6 +18,8 @@ enum class Verb {
     DeviceFolder,
     Boot,
     Install,
+    InstallMorvik,
+    WriteFile,
     Start,
     Press,
     Release,
@@ -119,5 +121,7 @@ private:
 // Programs of the emulator's own for scenarios (exit codes, a question in a
 // message box); registered once per host process.
 void RegisterScenarioPrograms();
+// The product's programs, linked into the emulator.
+void RegisterProductPrograms();
 
 }  // namespace emu

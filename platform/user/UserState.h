@@ -1,14 +1,191 @@
-// The user subsystem's share of the device: windows, classes, queues, hot keys, input.
+// The user subsystem's share of the device: window classes, windows, message
+// queues, timers, hot keys, the keyboard state and open message boxes.
+//
+// Window geometry is kept simple: a window's rectangle is stored in the
+// coordinates of its parent's client area (screen coordinates for top-level
+// windows). The client area is the window rectangle without its frame: one
+// pixel on each side for WS_BORDER or WS_DLGFRAME, two more for
+// WS_EX_CLIENTEDGE, and a caption of [metrics] cycaption pixels (default 26)
+// at the top when the style has the whole of WS_CAPTION.
+//
+// Other parts of the stand-in (dialogs, controls, GDI) reach windows through
+// the functions at the end of this file.
 #pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MorvikPlatform.h"
+#include "kernel/Scheduler.h"
 
 namespace sim {
 
-struct UserState {
-    virtual ~UserState() = default;
+class Device;
+struct Process;
+struct Thread;
+
+struct WindowClass {
+    std::wstring name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int classExtraBytes = 0;
+    int windowExtraBytes = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    Process* process = nullptr;  // null: a class of the system, usable by every process
+    int windows = 0;             // live windows of the class
+    bool unregistered = false;
 };
 
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    Thread* thread = nullptr;    // null: the stand-in's own desktop window
+    Process* process = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    WNDPROC proc = nullptr;
+    LONG userData = 0;
+    LONG id = 0;                 // GWL_ID (the HMENU argument of a child window)
+    HMENU menu = nullptr;
+    HINSTANCE instance = nullptr;
+    std::vector<BYTE> extra;     // the class's cbWndExtra bytes
+    std::wstring text;
+    HWND parent = nullptr;       // child windows only
+    HWND owner = nullptr;        // owned top-level windows only
+    std::vector<HWND> children;  // z-order, top first (a new child goes to the bottom)
+    RECT rect{};                 // parent's client coordinates (screen for top-level windows)
+    bool invalid = false;        // has an update region
+    bool erase = false;
+    RECT update{};               // bounding box of the update region, client coordinates
+    bool destroying = false;
+};
+
+struct Timer {
+    HWND window = nullptr;       // null: a thread timer
+    UINT_PTR id = 0;
+    UINT elapseMs = 0;
+    TIMERPROC proc = nullptr;
+    Ms next = 0;                 // due when next <= now; at most one WM_TIMER is pending
+    Process* process = nullptr;
+};
+
+struct SentMessage {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    Thread* sender = nullptr;    // null: nobody waits for the result
+    LRESULT result = 0;
+    bool done = false;
+};
+
+// The message queue and input state of one thread.
 struct ThreadUserState {
     virtual ~ThreadUserState() = default;
+    Thread* thread = nullptr;
+    std::deque<MSG> posted;
+    std::deque<MSG> input;       // key and pen messages
+    std::deque<std::shared_ptr<SentMessage>> sent;  // sent to this thread, not yet run
+    std::vector<std::shared_ptr<SentMessage>> running;  // being run now (nested sends)
+    bool quit = false;
+    int quitCode = 0;
+    HWND active = nullptr;
+    HWND focus = nullptr;
+    std::vector<Timer> timers;
+    int invalidWindows = 0;      // windows of the thread with an update region
+    bool waitingForMessages = false;  // in GetMessageW, a modal loop or the like
+    bool waitingForReply = false;     // in SendMessageW to another thread
+    DWORD messageTime = 0;
+    POINT messagePos{};
+    int openBoxes = 0;
 };
 
+struct HotKey {
+    HWND window = nullptr;       // null: posted to the thread
+    Thread* thread = nullptr;
+    Process* process = nullptr;
+    int id = 0;
+    UINT modifiers = 0;          // as registered, MOD_KEYUP and MOD_HOLD included
+    UINT virtualKey = 0;
+    UINT Combination() const { return (modifiers & 0x000Fu) << 8 | (virtualKey & 0xFFu); }
+};
+
+struct MessageBoxState {
+    Thread* thread = nullptr;
+    UINT type = 0;
+    std::wstring caption;
+    int answer = 0;              // 0 while open
+};
+
+// What a process holds or left behind when one of its threads ended.
+struct UserAccount {
+    int windows = 0, classes = 0, timers = 0, hotKeys = 0;
+};
+
+struct UserState {
+    virtual ~UserState() = default;
+    std::map<uintptr_t, std::shared_ptr<Window>> windows;   // by handle value
+    std::vector<HWND> topLevel;                             // z-order, top first; topmost ones lead
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    HWND systemDesktop = nullptr;
+    uintptr_t nextWindow = 0x00010010;
+    ATOM nextAtom = 0xC000;
+    UINT_PTR nextThreadTimer = 0x7FF00001;
+    HWND foreground = nullptr;
+    HWND capture = nullptr;
+    std::vector<HotKey> hotKeys;
+    BYTE keys[256] = {};         // 0x80 down, 0x01 toggled
+    struct Pressed {
+        bool asHotKey = false;
+        HWND window = nullptr;
+        int id = 0;
+    };
+    Pressed pressed[256];
+    std::map<int, Scheduler::EventId> repeats;  // key repeat events of held buttons
+    POINT lastPoint{};
+    std::vector<std::shared_ptr<MessageBoxState>> boxes;  // open, newest last
+    std::deque<int> queuedAnswers;
+    std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads
+    // GDI's device context for painting; set by GDI.
+    std::function<HDC(HWND)> beginPaintDc;
+    std::function<void(HWND, HDC)> endPaintDc;
+    std::vector<WNDPROC> procCookies;  // what GWL_WNDPROC values stand for
+};
+
+namespace user {
+
+constexpr size_t kPostedQueueLimit = 10000;
+
+UserState& State();
+Window* FindWindowRecord(HWND window);          // null when not a live window
+ThreadUserState& QueueOf(Thread& thread);
+// Registers a class every process can use (the stand-in's controls).
+ATOM RegisterSystemClass(const WNDCLASSW& windowClass);
+// Calls a window's procedure on the calling thread (which must own it).
+LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Delivers a message without waiting for it: directly when the calling thread
+// owns the window, else queued as a sent message whose result nobody reads.
+void SendNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts without journaling (the stand-in's own messages). False when full.
+bool PostInternal(Thread& thread, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the thread run if it waits for messages.
+void Wake(ThreadUserState& queue, bool sentMessage);
+// Client area of a window in its own client coordinates, and its origin on the screen.
+RECT ClientRect(const Window& window);
+POINT ClientOrigin(const Window& window);
+// Journal text of a message number ("WM_TIMER", else hexadecimal).
+std::string MessageName(UINT message);
+// "window=<class> title=<Quote>".
+std::string DescribeWindow(HWND window);
+
+}  // namespace user
 }  // namespace sim

@@ -175,6 +175,12 @@ void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, DWORD extra
 SHORT WINAPI GetAsyncKeyState(int virtualKey);
 SHORT WINAPI GetKeyState(int virtualKey);
 
+// ---- gdi (the parts the programs call so far) ----
+HGDIOBJ WINAPI GetStockObject(int object);
+
+// ---- power ----
+void WINAPI SystemIdleTimerReset();
+
 // ---- user: message boxes, formatting, system information ----
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);

@@ -1,0 +1,11 @@
+// The product's programs are linked into the emulator; their device files
+// name them.
+#include "emulator/Scenario.h"
+
+int MorvikMain(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+namespace emu {
+
+void RegisterProductPrograms() { sim::Device::RegisterProgram(L"Morvik", &MorvikMain); }
+
+}  // namespace emu

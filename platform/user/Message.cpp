@@ -1,0 +1,530 @@
+// Message queues: sending, posting, retrieval in the device's order, dispatch,
+// the quit flag and timers.
+//
+// Retrieval order: messages sent from other threads (run inside the call,
+// never returned), posted messages in order, the quit flag, input, WM_PAINT
+// (made up while a window has an update region), WM_TIMER (made up while a
+// timer is due). A timer is due when its next moment has come; taking its
+// WM_TIMER moves the next moment to the first period boundary after now, so
+// missed periods are never made up.
+#include <algorithm>
+
+#include "sim/Device.h"
+#include "user/UserInternal.h"
+#include "user/UserState.h"
+
+namespace sim {
+Process& Caller();
+
+namespace user {
+
+namespace {
+
+DWORD TickNow() {
+    Device& device = Dev();
+    return static_cast<DWORD>(device.tickAtBoot + device.scheduler.Now());
+}
+
+bool InRange(const Filter& filter, UINT message) {
+    return (filter.first == 0 && filter.last == 0) || (message >= filter.first && message <= filter.last);
+}
+
+bool ForWindow(const Filter& filter, HWND window) {
+    if (filter.threadOnly) return window == nullptr;
+    if (filter.window == nullptr) return true;
+    return window == filter.window || IsDescendant(filter.window, window);
+}
+
+bool TakeFrom(std::deque<MSG>& list, const Filter& filter, bool remove, MSG* message) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!InRange(filter, it->message) || !ForWindow(filter, it->hwnd)) continue;
+        *message = *it;
+        if (remove) list.erase(it);
+        return true;
+    }
+    return false;
+}
+
+Ms NextTimerMoment(const ThreadUserState& queue, Ms now) {
+    Ms next = kNever;
+    for (const Timer& timer : queue.timers)
+        if (timer.next > now && timer.next < next) next = timer.next;
+    return next;
+}
+
+// Pointers in lParam are written as what they point to or as "pointer", so
+// that the journal stays the same from run to run.
+std::string ParamText(UINT message, LPARAM lParam) {
+    if (lParam == 0) return "0x0";
+    switch (message) {
+    case WM_SETTEXT:
+        return Quote(std::wstring_view(reinterpret_cast<LPCWSTR>(lParam)));
+    case WM_GETTEXT:
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_NOTIFY:
+    case WM_SETTINGCHANGE:
+        return "pointer";
+    default:
+        return Hex(static_cast<uint32_t>(lParam));
+    }
+}
+
+void JournalCrossProcess(const char* kind, const Window* target, UINT message, WPARAM wParam, LPARAM lParam,
+                         const char* suffix = "") {
+    Device& device = Dev();
+    Process* sender = device.CurrentProcess();
+    if (sender == nullptr || (target != nullptr && target->process == sender)) return;
+    std::string to = target == nullptr ? "broadcast title=\"\""
+                                       : Narrow(target->windowClass->name) + " title=" + Quote(target->text);
+    device.Log(kind, "to=" + to + " msg=" + MessageName(message) + " wParam=" + Hex(static_cast<uint32_t>(wParam)) +
+                         " lParam=" + ParamText(message, lParam) + suffix);
+}
+
+struct WaitFlag {
+    bool& flag;
+    bool saved;
+    explicit WaitFlag(bool& target) : flag(target), saved(target) { flag = true; }
+    ~WaitFlag() { flag = saved; }
+};
+
+LRESULT SendAcross(Window& target, UINT message, WPARAM wParam, LPARAM lParam) {
+    Device& device = Dev();
+    Thread* self = device.CurrentThread();
+    Thread* receiver = target.thread;
+    auto sent = std::make_shared<SentMessage>();
+    sent->window = target.handle;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->sender = self;
+    ThreadUserState& theirs = QueueOf(*receiver);
+    theirs.sent.push_back(sent);
+    Wake(theirs, true);
+    ThreadUserState& mine = QueueOf(*self);
+    WaitFlag waiting(mine.waitingForReply);
+    for (;;) {
+        RunSentMessages(mine);
+        if (sent->done || receiver->finished) break;
+        device.scheduler.Block();
+    }
+    return sent->done ? sent->result : 0;
+}
+
+LRESULT SendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr || window->thread == nullptr || window->thread->finished) return 0;
+    Thread* self = Dev().CurrentThread();
+    if (window->thread == self) return CallProcedure(handle, message, wParam, lParam);
+    if (self == nullptr) {
+        SendNotify(handle, message, wParam, lParam);
+        return 0;
+    }
+    return SendAcross(*window, message, wParam, lParam);
+}
+
+bool CheckFilterWindow(HWND window, Filter* filter) {
+    if (window == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) {
+        filter->threadOnly = true;
+        return true;
+    }
+    if (window == nullptr) return true;
+    Window* record = FindWindowRecord(window);
+    if (record == nullptr || record->thread != Dev().CurrentThread()) return false;
+    filter->window = window;
+    return true;
+}
+
+struct RunningGuard {
+    ThreadUserState& queue;
+    std::shared_ptr<SentMessage> message;
+    ~RunningGuard() {
+        auto& running = queue.running;
+        running.erase(std::remove(running.begin(), running.end(), message), running.end());
+        // The receiver is being ended in the middle of the message: its sender gets 0.
+        if (!message->done) {
+            message->result = 0;
+            message->done = true;
+            if (message->sender != nullptr) Dev().scheduler.MakeReady(message->sender);
+        }
+    }
+};
+
+}  // namespace
+
+ThreadUserState& QueueOf(Thread& thread) {
+    if (!thread.user) {
+        thread.user = std::make_unique<ThreadUserState>();
+        thread.user->thread = &thread;
+    }
+    return *thread.user;
+}
+
+void Wake(ThreadUserState& queue, bool sentMessage) {
+    if (queue.waitingForMessages || (sentMessage && queue.waitingForReply)) Dev().scheduler.MakeReady(queue.thread);
+}
+
+LRESULT CallProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) return 0;
+    WNDPROC proc = window->proc;
+    if (proc == nullptr) return DefWindowProcW(handle, message, wParam, lParam);
+    return proc(handle, message, wParam, lParam);
+}
+
+void SendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr || window->thread == nullptr || window->thread->finished) return;
+    if (window->thread == Dev().CurrentThread()) {
+        CallProcedure(handle, message, wParam, lParam);
+        return;
+    }
+    auto sent = std::make_shared<SentMessage>();
+    sent->window = handle;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    ThreadUserState& queue = QueueOf(*window->thread);
+    queue.sent.push_back(sent);
+    Wake(queue, true);
+}
+
+bool PostInternal(Thread& thread, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (thread.finished) return false;
+    ThreadUserState& queue = QueueOf(thread);
+    if (queue.posted.size() >= kPostedQueueLimit) return false;
+    MSG entry{window, message, wParam, lParam, TickNow(), State().lastPoint};
+    queue.posted.push_back(entry);
+    Wake(queue, false);
+    return true;
+}
+
+void RunSentMessages(ThreadUserState& queue) {
+    while (!queue.sent.empty()) {
+        std::shared_ptr<SentMessage> sent = queue.sent.front();
+        queue.sent.pop_front();
+        queue.running.push_back(sent);
+        RunningGuard guard{queue, sent};
+        LRESULT result = 0;
+        Window* window = FindWindowRecord(sent->window);
+        if (window != nullptr && window->thread == queue.thread)
+            result = CallProcedure(sent->window, sent->message, sent->wParam, sent->lParam);
+        sent->result = result;
+        sent->done = true;
+        if (sent->sender != nullptr) Dev().scheduler.MakeReady(sent->sender);
+    }
+}
+
+bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message) {
+    if (!queue.posted.empty() && TakeFrom(queue.posted, filter, remove, message)) return true;
+    if (queue.quit) {
+        *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, TickNow(), State().lastPoint};
+        if (remove) queue.quit = false;
+        return true;
+    }
+    if (!queue.input.empty() && TakeFrom(queue.input, filter, remove, message)) return true;
+    if (queue.invalidWindows > 0 && InRange(filter, WM_PAINT) && !filter.threadOnly) {
+        for (auto& [value, window] : State().windows) {
+            if (!window->invalid || window->thread != queue.thread || !ForWindow(filter, window->handle)) continue;
+            *message = MSG{window->handle, WM_PAINT, 0, 0, TickNow(), State().lastPoint};
+            return true;
+        }
+    }
+    if (!queue.timers.empty() && InRange(filter, WM_TIMER)) {
+        Ms now = Dev().scheduler.Now();
+        Timer* due = nullptr;
+        for (Timer& timer : queue.timers)
+            if (timer.next <= now && ForWindow(filter, timer.window) && (due == nullptr || timer.next < due->next))
+                due = &timer;
+        if (due != nullptr) {
+            *message = MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), TickNow(),
+                           State().lastPoint};
+            if (remove) due->next += ((now - due->next) / due->elapseMs + 1) * due->elapseMs;
+            return true;
+        }
+    }
+    return false;
+}
+
+void WaitForMessages(ThreadUserState& queue) {
+    Device& device = Dev();
+    WaitFlag waiting(queue.waitingForMessages);
+    device.scheduler.Block(NextTimerMoment(queue, device.scheduler.Now()));
+}
+
+void ReleaseWindowTimers(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr || window->thread == nullptr || !window->thread->user) return;
+    auto& timers = window->thread->user->timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [handle](const Timer& t) { return t.window == handle; }),
+                 timers.end());
+}
+
+std::string MessageName(UINT message) {
+    struct Name {
+        UINT number;
+        const char* name;
+    };
+    static const Name kNames[] = {
+        {WM_NULL, "WM_NULL"},         {WM_CREATE, "WM_CREATE"},         {WM_DESTROY, "WM_DESTROY"},
+        {WM_MOVE, "WM_MOVE"},         {WM_SIZE, "WM_SIZE"},             {WM_ACTIVATE, "WM_ACTIVATE"},
+        {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_KILLFOCUS, "WM_KILLFOCUS"},   {WM_ENABLE, "WM_ENABLE"},
+        {WM_SETTEXT, "WM_SETTEXT"},   {WM_GETTEXT, "WM_GETTEXT"},       {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
+        {WM_PAINT, "WM_PAINT"},       {WM_CLOSE, "WM_CLOSE"},           {WM_QUIT, "WM_QUIT"},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_SETTINGCHANGE, "WM_SETTINGCHANGE"}, {WM_CANCELMODE, "WM_CANCELMODE"},
+        {WM_NOTIFY, "WM_NOTIFY"},     {WM_KEYDOWN, "WM_KEYDOWN"},       {WM_KEYUP, "WM_KEYUP"},
+        {WM_CHAR, "WM_CHAR"},         {WM_COMMAND, "WM_COMMAND"},       {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
+        {WM_TIMER, "WM_TIMER"},       {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
+        {WM_HOTKEY, "WM_HOTKEY"},
+    };
+    for (const Name& name : kNames)
+        if (name.number == message) return name.name;
+    return Hex(message, 4);
+}
+
+}  // namespace user
+}  // namespace sim
+
+using sim::Dev;
+using sim::Window;
+using sim::user::FindWindowRecord;
+using sim::user::State;
+
+// ---- sending and posting ----
+
+LRESULT WINAPI SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    sim::Device& device = Dev();
+    if (handle == HWND_BROADCAST) {
+        sim::user::JournalCrossProcess("send", nullptr, message, wParam, lParam);
+        std::vector<HWND> list = State().topLevel;
+        for (HWND target : list) sim::user::SendTo(target, message, wParam, lParam);
+        return 0;
+    }
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (device.CurrentThread() == nullptr) {
+        device.NoteUnmodelled("SendMessageW", "from outside a simulated thread");
+        sim::user::SendNotify(handle, message, wParam, lParam);
+        return 0;
+    }
+    sim::user::JournalCrossProcess("send", window, message, wParam, lParam);
+    return sim::user::SendTo(handle, message, wParam, lParam);
+}
+
+BOOL WINAPI PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    sim::Device& device = Dev();
+    if (handle == nullptr) {
+        sim::Thread* self = device.CurrentThread();
+        if (self == nullptr || !sim::user::PostInternal(*self, nullptr, message, wParam, lParam)) {
+            SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (handle == HWND_BROADCAST) {
+        sim::user::JournalCrossProcess("post", nullptr, message, wParam, lParam);
+        std::vector<HWND> list = State().topLevel;
+        for (HWND target : list) {
+            Window* window = FindWindowRecord(target);
+            if (window != nullptr && window->thread != nullptr)
+                sim::user::PostInternal(*window->thread, target, message, wParam, lParam);
+        }
+        return TRUE;
+    }
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (window->thread == nullptr) {
+        // The stand-in's own desktop window takes messages and does nothing.
+        sim::user::JournalCrossProcess("post", window, message, wParam, lParam);
+        return TRUE;
+    }
+    if (!sim::user::PostInternal(*window->thread, handle, message, wParam, lParam)) {
+        sim::user::JournalCrossProcess("post", window, message, wParam, lParam, " refused=queue-full");
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    }
+    sim::user::JournalCrossProcess("post", window, message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    sim::Device& device = Dev();
+    sim::Thread* target = nullptr;
+    for (auto& [id, process] : device.processes)
+        for (auto& thread : process->threads)
+            if (thread->id == threadId && !thread->finished) target = thread.get();
+    if (target == nullptr) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    bool posted = sim::user::PostInternal(*target, nullptr, message, wParam, lParam);
+    sim::Process* sender = device.CurrentProcess();
+    if (sender != nullptr && sender != target->process)
+        device.Log("post", "thread=" + std::to_string(threadId) + " process=" + target->process->label +
+                               " msg=" + sim::user::MessageName(message) + " wParam=" +
+                               sim::Hex(static_cast<uint32_t>(wParam)) + " lParam=" +
+                               sim::user::ParamText(message, lParam) + (posted ? "" : " refused=queue-full"));
+    if (!posted) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- retrieval ----
+
+BOOL WINAPI GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
+    sim::Thread* self = Dev().CurrentThread();
+    sim::ThreadUserState& queue = sim::user::QueueOf(*self);
+    for (;;) {
+        sim::user::Filter filter;
+        filter.first = filterMin;
+        filter.last = filterMax;
+        if (message == nullptr || !sim::user::CheckFilterWindow(window, &filter)) {
+            SetLastError(message == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+            return -1;
+        }
+        sim::user::RunSentMessages(queue);
+        if (sim::user::TakeMessage(queue, filter, true, message)) {
+            queue.messageTime = message->time;
+            queue.messagePos = message->pt;
+            return message->message == WM_QUIT ? FALSE : TRUE;
+        }
+        sim::user::WaitForMessages(queue);
+    }
+}
+
+BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    sim::Thread* self = Dev().CurrentThread();
+    sim::ThreadUserState& queue = sim::user::QueueOf(*self);
+    sim::user::Filter filter;
+    filter.first = filterMin;
+    filter.last = filterMax;
+    if (message == nullptr || !sim::user::CheckFilterWindow(window, &filter)) {
+        SetLastError(message == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (removeFlags & ~(PM_REMOVE | PM_NOYIELD)) Dev().NoteUnmodelled("PeekMessageW", "flags " + sim::Hex(removeFlags));
+    sim::user::RunSentMessages(queue);
+    if (!sim::user::TakeMessage(queue, filter, (removeFlags & PM_REMOVE) != 0, message)) return FALSE;
+    queue.messageTime = message->time;
+    queue.messagePos = message->pt;
+    return TRUE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* message) {
+    if (message == nullptr) return FALSE;
+    UINT kind = message->message;
+    if (kind != WM_KEYDOWN && kind != WM_KEYUP && kind != WM_SYSKEYDOWN && kind != WM_SYSKEYUP) return FALSE;
+    if (kind != WM_KEYDOWN) return TRUE;
+    WPARAM key = message->wParam;
+    WCHAR character = 0;
+    const BYTE* keys = State().keys;
+    if (key >= 'A' && key <= 'Z') {
+        bool upper = ((keys[VK_SHIFT] & 0x80) != 0) != ((keys[VK_CAPITAL] & 0x01) != 0);
+        character = static_cast<WCHAR>(upper ? key : key - 'A' + 'a');
+    } else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_BACK) {
+        character = static_cast<WCHAR>(key);
+    }
+    if (character != 0) {
+        sim::Thread* self = Dev().CurrentThread();
+        if (self != nullptr) sim::user::PostInternal(*self, message->hwnd, WM_CHAR, character, message->lParam);
+    }
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageW(const MSG* message) {
+    if (message == nullptr) return 0;
+    if (message->message == WM_TIMER && message->lParam != 0) {
+        TIMERPROC proc = reinterpret_cast<TIMERPROC>(message->lParam);
+        proc(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
+        return 0;
+    }
+    if (message->hwnd == nullptr) return 0;
+    Window* window = FindWindowRecord(message->hwnd);
+    if (window == nullptr || window->thread != Dev().CurrentThread()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return sim::user::CallProcedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    sim::Thread* self = Dev().CurrentThread();
+    if (self == nullptr) return;
+    sim::ThreadUserState& queue = sim::user::QueueOf(*self);
+    queue.quit = true;
+    queue.quitCode = exitCode;
+}
+
+DWORD WINAPI GetMessagePos() {
+    sim::Thread* self = Dev().CurrentThread();
+    if (self == nullptr) return 0;
+    POINT point = sim::user::QueueOf(*self).messagePos;
+    return static_cast<DWORD>(MAKELONG(point.x, point.y));
+}
+
+LONG WINAPI GetMessageTime() {
+    sim::Thread* self = Dev().CurrentThread();
+    return self == nullptr ? 0 : static_cast<LONG>(sim::user::QueueOf(*self).messageTime);
+}
+
+// ---- timers ----
+
+UINT_PTR WINAPI SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC callback) {
+    sim::Device& device = Dev();
+    sim::Thread* self = device.CurrentThread();
+    if (handle != nullptr) {
+        Window* window = FindWindowRecord(handle);
+        if (window == nullptr || window->thread != self) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+    }
+    // The device, like the desktop, has a shortest period.
+    UINT period = std::clamp<UINT>(elapse, 10u, 0x7FFFFFFFu);
+    sim::ThreadUserState& queue = sim::user::QueueOf(*self);
+    sim::Timer* timer = nullptr;
+    for (sim::Timer& existing : queue.timers)
+        if (existing.window == handle && existing.id == id && (handle != nullptr || id != 0)) timer = &existing;
+    if (timer == nullptr) {
+        if (handle == nullptr) id = State().nextThreadTimer++;
+        queue.timers.push_back(sim::Timer{});
+        timer = &queue.timers.back();
+        timer->window = handle;
+        timer->id = id;
+        timer->process = self->process;
+    }
+    timer->elapseMs = period;
+    timer->proc = callback;
+    timer->next = device.scheduler.Now() + period;
+    if (handle == nullptr) return id;
+    return id == 0 ? 1 : id;
+}
+
+BOOL WINAPI KillTimer(HWND handle, UINT_PTR id) {
+    sim::Thread* self = Dev().CurrentThread();
+    sim::Thread* owner = self;
+    if (handle != nullptr) {
+        Window* window = FindWindowRecord(handle);
+        if (window == nullptr || window->thread == nullptr) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        owner = window->thread;
+    }
+    auto& timers = sim::user::QueueOf(*owner).timers;
+    for (auto it = timers.begin(); it != timers.end(); ++it)
+        if (it->window == handle && it->id == id) {
+            timers.erase(it);
+            return TRUE;
+        }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}

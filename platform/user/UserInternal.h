@@ -1,0 +1,45 @@
+// Steps the files of the user subsystem share among themselves.
+#pragma once
+
+#include "user/UserState.h"
+
+namespace sim::user {
+
+int ScreenWidth();
+int ScreenHeight();
+HWND TopLevelOf(HWND window);
+bool CanActivate(const Window& window);
+bool IsDescendant(HWND ancestor, HWND window);
+WNDPROC ProcFromCookie(uintptr_t value);
+void CreateSystemDesktop(Device& device);
+// Frees a window and what hangs on it without messages (its thread ended).
+void FreeSilently(HWND window, bool abandoned);
+void FreeClassesOf(Process& process, int* count);
+
+// Activation and focus (Focus.cpp). These work from any context: windows of
+// other threads hear of the change through queued sent messages.
+void MakeForeground(HWND topLevel);
+void ActivateInThread(ThreadUserState& queue, HWND window, HWND other);
+void ActivateNext(HWND leaving);
+void SetFocusOf(ThreadUserState& queue, HWND window);
+void DeactivateForDestroy(HWND window);
+void OnWindowGone(Window& window);
+
+// Messages and timers (Message.cpp).
+void RunSentMessages(ThreadUserState& queue);
+struct Filter {
+    HWND window = nullptr;
+    bool threadOnly = false;
+    UINT first = 0, last = 0;
+};
+bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message);
+void WaitForMessages(ThreadUserState& queue);
+void ReleaseWindowTimers(HWND window);
+
+// Hot keys and input (Input.cpp).
+void ReleaseWindowHotKeys(HWND window, const char* why);
+void KeyEvent(Device& device, BYTE virtualKey, bool down, bool repeat);
+
+void PaintChanged(Window& window, bool invalid);
+
+}  // namespace sim::user
