@@ -42,48 +42,64 @@ void CopyBounded(WCHAR* target, const WCHAR* source, int capacity) {
 // a piece ending after a line feed.
 struct LineReader {
     HANDLE file;
-    BYTE buffer[4096];
+    BYTE buffer[16384];
     DWORD filled;
     DWORD position;
     bool atEnd;
 };
 
+// Moves what is left of the buffer to its start and reads on; false when
+// nothing is left.
+bool Refill(LineReader* reader) {
+    if (reader->atEnd) return reader->filled - reader->position >= 2;
+    DWORD kept = reader->filled - reader->position;
+    for (DWORD i = 0; i < kept; ++i) reader->buffer[i] = reader->buffer[reader->position + i];
+    DWORD got = 0;
+    if (!ReadFile(reader->file, reader->buffer + kept, sizeof(reader->buffer) - kept, &got, NULL) || got == 0)
+        reader->atEnd = true;
+    reader->filled = kept + got;
+    reader->position = 0;
+    return reader->filled >= 2;
+}
+
 bool NextUnit(LineReader* reader, WCHAR* unit) {
-    if (reader->position + 1 >= reader->filled) {
-        if (reader->atEnd) return false;
-        // Keep an odd byte left over from the last block.
-        DWORD kept = reader->filled - reader->position;
-        if (kept == 1) reader->buffer[0] = reader->buffer[reader->position];
-        DWORD got = 0;
-        if (!ReadFile(reader->file, reader->buffer + kept, sizeof(reader->buffer) - kept, &got, NULL) || got == 0)
-            reader->atEnd = true;
-        reader->filled = kept + got;
-        reader->position = 0;
-        if (reader->filled < 2) return false;
-    }
+    if (reader->filled - reader->position < 2 && !Refill(reader)) return false;
     *unit = static_cast<WCHAR>(reader->buffer[reader->position] | (reader->buffer[reader->position + 1] << 8));
     reader->position += 2;
     return true;
 }
 
-// The next piece, trimmed, into line; false at the end of the file.
-bool NextPiece(LineReader* reader, WCHAR* line) {
+// The next piece, trimmed; returns where it starts in line (it is
+// terminated there), or null at the end of the file.
+WCHAR* NextPiece(LineReader* reader, WCHAR* line) {
     int count = 0;
-    WCHAR unit = 0;
     bool any = false;
-    while (count < LANGUAGE_LINE_CHARS && NextUnit(reader, &unit)) {
-        any = true;
-        line[count++] = unit;
-        if (unit == L'\n') break;
+    bool ended = false;
+    while (!ended && count < LANGUAGE_LINE_CHARS) {
+        if (reader->filled - reader->position < 2 && !Refill(reader)) break;
+        const BYTE* bytes = reader->buffer + reader->position;
+        int available = static_cast<int>((reader->filled - reader->position) / 2);
+        int room = LANGUAGE_LINE_CHARS - count;
+        int take = available < room ? available : room;
+        int i = 0;
+        while (i < take) {
+            WCHAR unit = static_cast<WCHAR>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+            line[count++] = unit;
+            ++i;
+            if (unit == L'\n') {
+                ended = true;
+                break;
+            }
+        }
+        reader->position += static_cast<DWORD>(2 * i);
+        any = any || i > 0;
     }
-    if (!any) return false;
+    if (!any) return NULL;
     int start = 0, end = count;
     while (start < end && IsTrimmed(line[start])) ++start;
     while (end > start && IsTrimmed(line[end - 1])) --end;
-    int length = end - start;
-    for (int i = 0; i < length; ++i) line[i] = line[start + i];
-    line[length] = 0;
-    return true;
+    line[end] = 0;
+    return line + start;
 }
 
 bool OpenLanguageFile(const WCHAR* path, LineReader* reader) {
@@ -160,45 +176,56 @@ bool ParseQuoted(const WCHAR* p, WCHAR* text, const WCHAR** end) {
 
 }  // namespace
 
-void ParseLanguageLine(const WCHAR* line, LanguageLine* parsed) {
-    parsed->kind = LINE_BAD;
-    parsed->section = 0;
-    parsed->language = 0;
-    parsed->text[0] = 0;
-    if (line[0] == 0 || line[0] == L';') {
-        parsed->kind = LINE_BLANK;
-        return;
-    }
+namespace {
+
+// Classifies a line without taking its text apart: a section line gives its
+// number; an entry line gives its language and where its quoted text starts.
+LanguageLineKind ClassifyLine(const WCHAR* line, DWORD* section, WORD* language, const WCHAR** quoted) {
+    if (line[0] == 0 || line[0] == L';') return LINE_BLANK;
     const WCHAR* p = line;
     if (*p == L':') {
         ++p;
-        DWORD section = 0;
+        DWORD number = 0;
         while (IsDigit(*p)) {
             DWORD digit = static_cast<DWORD>(*p - L'0');
-            section = section > (0xFFFFFFFFu - digit) / 10 ? 0xFFFFFFFFu : section * 10 + digit;
+            number = number > (0xFFFFFFFFu - digit) / 10 ? 0xFFFFFFFFu : number * 10 + digit;
             ++p;
         }
         while (IsBlank(*p)) ++p;
-        if (*p == 0) {
-            parsed->kind = LINE_SECTION;
-            parsed->section = section;
-        }
-        return;
+        if (*p != 0) return LINE_BAD;
+        *section = number;
+        return LINE_SECTION;
     }
     while (IsBlank(*p)) ++p;
-    if (!IsDigit(*p)) return;
-    WORD language = 0;
-    while (IsDigit(*p)) language = static_cast<WORD>(language * 10 + (*p++ - L'0'));
+    if (!IsDigit(*p)) return LINE_BAD;
+    WORD id = 0;
+    while (IsDigit(*p)) id = static_cast<WORD>(id * 10 + (*p++ - L'0'));
     while (IsBlank(*p)) ++p;
-    if (*p++ != L':') return;
+    if (*p++ != L':') return LINE_BAD;
     while (IsBlank(*p)) ++p;
-    if (*p++ != L'"') return;
+    if (*p++ != L'"') return LINE_BAD;
+    *language = id;
+    *quoted = p;
+    return LINE_ENTRY;
+}
+
+// The quoted text of an entry line and what may follow it.
+bool ParseEntryText(const WCHAR* quoted, WCHAR* text) {
     const WCHAR* end = NULL;
-    if (!ParseQuoted(p, parsed->text, &end)) return;
+    if (!ParseQuoted(quoted, text, &end)) return false;
     while (IsBlank(*end)) ++end;
-    if (*end != 0) return;
-    parsed->kind = LINE_ENTRY;
-    parsed->language = language;
+    return *end == 0;
+}
+
+}  // namespace
+
+void ParseLanguageLine(const WCHAR* line, LanguageLine* parsed) {
+    parsed->section = 0;
+    parsed->language = 0;
+    parsed->text[0] = 0;
+    const WCHAR* quoted = NULL;
+    parsed->kind = ClassifyLine(line, &parsed->section, &parsed->language, &quoted);
+    if (parsed->kind == LINE_ENTRY && !ParseEntryText(quoted, parsed->text)) parsed->kind = LINE_BAD;
 }
 
 int LoadLanguageList(const WCHAR* path, WCHAR* error) {
@@ -231,12 +258,13 @@ int LoadLanguageList(const WCHAR* path, WCHAR* error) {
         if (error != NULL) wsprintfW(error, L"File \"%s\" error: invalid unicode signature.", state->path);
         return 0;
     }
-    WCHAR line[LANGUAGE_LINE_CHARS + 1];
+    WCHAR buffer[LANGUAGE_LINE_CHARS + 1];
     LanguageLine parsed;
     bool inLanguageList = false;
     bool failed = false;
     int lineNumber = 0;
-    while (NextPiece(&reader, line)) {
+    const WCHAR* line = NULL;
+    while ((line = NextPiece(&reader, buffer)) != NULL) {
         ++lineNumber;
         ParseLanguageLine(line, &parsed);
         if (parsed.kind == LINE_BLANK) continue;
@@ -287,19 +315,25 @@ int LoadLanguageStrings(WORD language) {
         ReleasePool(state);
         return 0;
     }
-    WCHAR line[LANGUAGE_LINE_CHARS + 1];
+    WCHAR buffer[LANGUAGE_LINE_CHARS + 1];
     WCHAR pending[LANGUAGE_TEXT_CHARS + 1];
+    WCHAR text[LANGUAGE_TEXT_CHARS + 1];
     bool hasPending = false;
     DWORD section = 0;
-    LanguageLine parsed;
-    while (NextPiece(&reader, line)) {
-        ParseLanguageLine(line, &parsed);
-        if (parsed.kind == LINE_SECTION) {
+    const WCHAR* line = NULL;
+    while ((line = NextPiece(&reader, buffer)) != NULL) {
+        DWORD lineSection = 0;
+        WORD lineLanguage = 0;
+        const WCHAR* quoted = NULL;
+        LanguageLineKind kind = ClassifyLine(line, &lineSection, &lineLanguage, &quoted);
+        if (kind == LINE_SECTION) {
             if (hasPending) AddString(state, section, pending);
-            section = parsed.section;
+            section = lineSection;
             hasPending = false;
-        } else if (parsed.kind == LINE_ENTRY && (parsed.language == language || !hasPending)) {
-            CopyBounded(pending, parsed.text, LANGUAGE_TEXT_CHARS + 1);
+        } else if (kind == LINE_ENTRY && (lineLanguage == language || !hasPending)) {
+            // Only an entry that may be used is taken apart; a bad one is passed over.
+            if (!ParseEntryText(quoted, text)) continue;
+            CopyBounded(pending, text, LANGUAGE_TEXT_CHARS + 1);
             hasPending = true;
         }
     }

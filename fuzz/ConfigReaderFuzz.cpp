@@ -8,9 +8,9 @@
 #include "config/ConfigWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    sim::Device& device = FuzzDevice("config");
+    static FuzzProcess fuzz("config");
     std::string text(reinterpret_cast<const char*>(data), size);
-    device.Call([&] {
+    fuzz.Run([&] {
         ButtonConfig config = {};
         ResetConfig(&config);
         ConfigError error = {};

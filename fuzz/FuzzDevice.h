@@ -1,22 +1,31 @@
-// One simulated device for a whole fuzzing run: inputs are fed to the readers
-// inside a simulated process, as the programs run them.
+// One simulated device and one resident process for a whole fuzzing run:
+// every input is handed to the readers inside that process, as the programs
+// run them.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "sim/Device.h"
+#include "sim/ResidentProcess.h"
 
-inline sim::Device& FuzzDevice(const char* name) {
-    static sim::Device* device = [name] {
-        auto* created = new sim::Device;
-        std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/morvik-fuzz-" + name;
+class FuzzProcess {
+public:
+    explicit FuzzProcess(const char* name) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/morvik-fuzz-" + name;
         std::string error;
-        if (!created->Boot("minimal", folder, true, &error)) {
+        if (!device_.Boot("minimal", folder, true, &error)) {
             std::fprintf(stderr, "fuzz: cannot boot the device: %s\n", error.c_str());
             std::abort();
         }
-        return created;
-    }();
-    return *device;
-}
+        process_ = std::make_unique<sim::ResidentProcess>(device_, L"\\Windows\\fuzz.exe");
+    }
+    sim::Device& Device() { return device_; }
+    void Run(std::function<void()> fn) { process_->Run(std::move(fn)); }
+
+private:
+    sim::Device device_;
+    std::unique_ptr<sim::ResidentProcess> process_;
+};

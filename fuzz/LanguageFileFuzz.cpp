@@ -8,10 +8,10 @@
 #include "config/LanguageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    sim::Device& device = FuzzDevice("language");
+    static FuzzProcess fuzz("language");
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    sim::storage::WriteWholeFile(device, L"\\Windows\\Morvik.lng", bytes);
-    device.Call([&] {
+    sim::storage::WriteWholeFile(fuzz.Device(), L"\\Windows\\Morvik.lng", bytes);
+    fuzz.Run([&] {
         WCHAR error[LANGUAGE_ERROR_CHARS];
         if (LoadLanguageList(L"\\Windows\\Morvik.lng", error)) {
             LoadLanguageStrings(LanguageAt(0)->id);

@@ -84,6 +84,10 @@ void Scheduler::RunOne(Thread* thread) {
     current_ = nullptr;
     if (thread->fiber->Finished() || thread->finished) {
         thread->finished = true;
+        // Nothing runs on the stack any more: give it back now rather than
+        // with the process record, which outlives its threads.
+        thread->fiber.reset();
+        thread->body = nullptr;
         if (onThreadFinished) onThreadFinished(thread);
     }
 }
