@@ -75,6 +75,37 @@ TEST_F(StartupTest, SafeModeAnsweredYesStartsOrForwardsAsUsual) {
     EXPECT_FALSE(device.Running(service)) << "the running service was told to quit";
 }
 
+TEST_F(StartupTest, SafeModeWithoutARunningService) {
+    struct Case {
+        int answer;
+        bool runs;
+    } cases[] = {{IDNO, false}, {IDYES, true}};
+    for (const Case& c : cases) {
+        device.Press(VK_LEFT);
+        device.AnswerMessageBox(c.answer);
+        DWORD service = StartService(L"0007");
+        device.RunFor(1000);
+        device.Release(VK_LEFT);
+        EXPECT_EQ(device.Running(service), c.runs) << c.answer;
+        if (!c.runs) EXPECT_EQ(device.ExitCode(service), static_cast<DWORD>(-1));
+        EXPECT_FALSE(Logged("post to=MorvikWndClass")) << "there was no service to tell";
+    }
+}
+
+TEST_F(StartupTest, SafeModeAnsweredYesWithARunningServiceForwardsTheCommand) {
+    DWORD service = StartService();
+    device.RunFor(1000);
+    size_t from = device.journal.Size();
+    device.Press(VK_LEFT);
+    device.AnswerMessageBox(IDYES);
+    DWORD second = StartService(L"0007");
+    device.RunFor(1000);
+    device.Release(VK_LEFT);
+    EXPECT_EQ(device.ExitCode(second), 0u);
+    EXPECT_TRUE(Logged("post to=MorvikWndClass title=\"Morvik Window\" msg=0x0BDD wParam=0x7", from));
+    EXPECT_TRUE(device.Running(service));
+}
+
 TEST_F(StartupTest, ABadLanguageFileEndsTheServiceWithCodeOne) {
     WriteLanguageFile(L":0\n1033 \"no colon\"\n");
     device.AnswerMessageBox(IDOK);
