@@ -8,7 +8,6 @@
 #include "sim/Text.h"
 
 namespace sim {
-Process& Caller();
 
 namespace {
 std::wstring FileNameOf(const std::wstring& path) {

@@ -96,6 +96,9 @@ struct Process : KernelObject {
     int LiveThreads() const;
 };
 
+// The calling simulated process; device calls are only made from one.
+Process& Caller();
+
 // Pseudo handles, as the device returns them.
 inline HANDLE CurrentProcessPseudoHandle() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x42)); }
 inline HANDLE CurrentThreadPseudoHandle() { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x41)); }

@@ -4,7 +4,6 @@
 #include "sim/Device.h"
 
 namespace sim {
-Process& Caller();
 
 namespace {
 // The stand-in's side of a CRITICAL_SECTION: who waits for it.

@@ -10,10 +10,6 @@
 #include "sim/Text.h"
 #include "storage/StorageState.h"
 
-namespace sim {
-Process& Caller();
-}
-
 using sim::Caller;
 using sim::Dev;
 using sim::storage::FileRecord;

@@ -12,7 +12,6 @@
 #include "user/UserState.h"
 
 namespace sim {
-Process& Caller();
 
 namespace user {
 

@@ -14,7 +14,6 @@
 #include "user/UserState.h"
 
 namespace sim {
-Process& Caller();
 
 namespace user {
 

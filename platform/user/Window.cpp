@@ -9,7 +9,6 @@
 #include "user/UserInternal.h"
 
 namespace sim {
-Process& Caller();
 
 namespace user {
 

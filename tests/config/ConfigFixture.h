@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDeviceFolder.h"
+
 #include <functional>
 #include <string>
 
@@ -17,11 +19,7 @@ struct ConfigFixture : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        ASSERT_TRUE(device.Boot(ProfileName(), ::testing::TempDir() + "config-" + info->test_suite_name() + "-" +
-                                                   info->name(),
-                                true, &error))
-            << error;
+        ASSERT_TRUE(device.Boot(ProfileName(), TestDeviceFolder("config"), true, &error)) << error;
         // The program's own file, so that its folder exists as after an installation.
         ASSERT_TRUE(sim::storage::WriteWholeFile(device, kProgram, "MORVIK-SIM-IMAGE 1\nprogram = Morvik\n"));
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDeviceFolder.h"
+
 #include <string>
 
 #include "sim/Device.h"
@@ -21,11 +23,7 @@ struct ServiceFixture : ::testing::Test {
     void SetUp() override {
         sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
         std::string error;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        ASSERT_TRUE(device.Boot(ProfileName(), ::testing::TempDir() + "service-" + info->test_suite_name() + "-" +
-                                                   info->name(),
-                                true, &error))
-            << error;
+        ASSERT_TRUE(device.Boot(ProfileName(), TestDeviceFolder("service"), true, &error)) << error;
         ASSERT_TRUE(device.InstallProgram(kProgram, L"Morvik"));
         WriteLanguageFile(L":0\n1033: \"English\"\n:1\n1033: \"One\"\n");
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDeviceFolder.h"
+
 #include <string>
 
 #include "sim/Device.h"
@@ -11,11 +13,7 @@ struct KernelFixture : ::testing::Test {
     sim::Device device;
     void SetUp() override {
         std::string error;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        ASSERT_TRUE(device.Boot("minimal", ::testing::TempDir() + "kernel-" + info->test_suite_name() + "-" +
-                                               info->name(),
-                                true, &error))
-            << error;
+        ASSERT_TRUE(device.Boot("minimal", TestDeviceFolder("kernel"), true, &error)) << error;
     }
     bool Logged(const std::string& text) const { return device.journal.Find(text) != std::string::npos; }
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDeviceFolder.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,8 +24,7 @@ struct StorageFixture : ::testing::Test {
         std::string error;
         ASSERT_TRUE(profile.Load(sim::Device::ProfilesFolder() + "/minimal.profile", &error)) << error;
         Adjust(profile);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = ::testing::TempDir() + "storage-" + info->test_suite_name() + "-" + info->name();
+        folder = TestDeviceFolder("storage");
         ASSERT_TRUE(device->Boot(profile, folder, true, &error)) << error;
     }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDeviceFolder.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -49,10 +51,7 @@ struct UserFixture : ::testing::Test {
     void SetUp() override {
         Recorded() = Recording{};
         std::string error;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        ASSERT_TRUE(device.Boot(Profile(), ::testing::TempDir() + "user-" + info->test_suite_name() + "-" + info->name(),
-                                true, &error))
-            << error;
+        ASSERT_TRUE(device.Boot(Profile(), TestDeviceFolder("user"), true, &error)) << error;
         sim::Device::RegisterProgram(L"recorder", &RecorderProgram);
         device.InstallProgram(L"\\Windows\\recorder.exe", L"recorder");
     }
