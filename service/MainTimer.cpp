@@ -4,10 +4,20 @@
 #include "service/HotKeyCapture.h"
 #include "service/PressState.h"
 #include "service/ServiceState.h"
+#include "service/WakeDetector.h"
 
-enum { DISPLAY_CHECK_TICKS = 150, UPTIME_TICKS = 10 };
+enum { DISPLAY_CHECK_TICKS = 150, UPTIME_TICKS = 10, CLOCK_WINDOW_TICKS = 20 };
 
 void StartMainTimer() { SetTimer(Service()->mainWindow, MAIN_TIMER_ID, MAIN_TIMER_MS, NULL); }
+
+// After a wake-up the date and time window shows for about two seconds; it
+// is busy-guarded like the window opened by its control message.
+static void WakeUpClockStep(ServiceState* service) {
+    if ((service->config.Options & OPT_CLOCK_ON_WAKE) == 0) return;
+    if (!SampleWakeUp() || service->countdowns.clock >= 0 || service->busy) return;
+    service->busy = true;
+    service->countdowns.clock = CLOCK_WINDOW_TICKS;
+}
 
 static void ClockStep(ServiceState* service) {
     if (!CountdownDue(&service->countdowns.clock)) return;
@@ -18,12 +28,6 @@ static void ClockStep(ServiceState* service) {
 static void DisplayCheckStep(ServiceState* service) {
     if (!CountdownRepeat(&service->countdowns.displayCheck, DISPLAY_CHECK_TICKS)) return;
     if (service->displayOffByService || service->keepAwake) SystemIdleTimerReset();
-}
-
-static void PendingGestureStep() {
-    PressState* press = Press();
-    if (!CountdownDue(&press->pending)) return;
-    press->pending = COUNTDOWN_IDLE;
 }
 
 static void UptimeStep(ServiceState* service) { CountdownRepeat(&service->countdowns.uptime, UPTIME_TICKS); }
@@ -37,9 +41,9 @@ static void ReregistrationStep(ServiceState* service) {
 
 void OnMainTimer() {
     ServiceState* service = Service();
+    WakeUpClockStep(service);
     ClockStep(service);
     DisplayCheckStep(service);
-    PendingGestureStep();
     UptimeStep(service);
     ReregistrationStep(service);
 }

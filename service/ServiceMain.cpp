@@ -11,6 +11,7 @@
 #include "service/PressState.h"
 #include "service/SecondStart.h"
 #include "service/ServiceState.h"
+#include "service/WakeDetector.h"
 
 enum { EXIT_DECLINED = -1, EXIT_FORWARDED = 0, EXIT_LANGUAGE_ERROR = 1 };
 
@@ -78,6 +79,7 @@ static void RunMessageLoop() {
 
 static void ShutDown() {
     ServiceState* service = Service();
+    WaitForWatchdog();
     ReleaseAllButtons();
     KillTimer(service->mainWindow, MAIN_TIMER_ID);
     DestroyWindow(service->mainWindow);
@@ -88,6 +90,7 @@ static void ShutDown() {
     service->unregisterFunc = NULL;
     FreeLanguageStrings();
     FreeConfig(&service->config);
+    StopWakeDetector();
 }
 
 PROGRAM_ENTRY(Morvik) {
@@ -112,10 +115,12 @@ PROGRAM_ENTRY(Morvik) {
     }
     LoadUnregisterFunc();
     RegisterMainWindowClass(instance);
+    StartWakeDetector();
     service->mainWindow = CreateMainWindow(instance);
     StartMainTimer();
     ResetPressFully();
     CaptureAllButtons();
+    StartWatchdog();
     RunMessageLoop();
     ShutDown();
     return service->exitCode;
