@@ -2,6 +2,7 @@
 
 #include "service/Countdown.h"
 #include "service/HotKeyCapture.h"
+#include "service/PressRecognition.h"
 #include "service/PressState.h"
 #include "service/ServiceState.h"
 #include "service/WakeDetector.h"
@@ -44,6 +45,8 @@ void OnMainTimer() {
     WakeUpClockStep(service);
     ClockStep(service);
     DisplayCheckStep(service);
+    PendingGestureTick();
     UptimeStep(service);
     ReregistrationStep(service);
+    HoldCheckTick();
 }

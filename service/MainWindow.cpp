@@ -3,6 +3,7 @@
 #include "config/ControlMessages.h"
 #include "service/ControlMessages.h"
 #include "service/MainTimer.h"
+#include "service/PressRecognition.h"
 #include "service/ServiceState.h"
 
 bool RegisterMainWindowClass(HINSTANCE instance) {
@@ -29,6 +30,10 @@ HWND CreateMainWindow(HINSTANCE instance) {
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsControlMessage(message)) return HandleControlMessage(message, wParam);
+    if (message == WM_HOTKEY) {
+        HandleHotKey(wParam, lParam);
+        return 1;
+    }
     if (message == WM_TIMER && wParam == MAIN_TIMER_ID) {
         OnMainTimer();
         return 1;

@@ -1,0 +1,148 @@
+// The gesture table, end to end on the device: real hot keys, real timer ticks.
+#include "ServiceFixture.h"
+#include "config/ControlMessages.h"
+
+#include <sstream>
+
+namespace {
+
+// Ends at once; its start (with the slot's name as the argument) is the mark.
+int MarkerProgram(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+
+struct GestureTest : ServiceFixture {
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        sim::Device::RegisterProgram(L"marker", &MarkerProgram);
+        ASSERT_TRUE(device.InstallProgram(L"\\Windows\\marker.exe", L"marker"));
+    }
+    // Starts the service with a configuration: lines for the keys, and Exec
+    // lines for markers named single, double, triple, hold, other.
+    void StartWith(const std::string& options, const std::string& keys) {
+        WriteConfig("Options " + options + "\r\n" + keys +
+                    "Exec 0001 \\Windows\\marker.exe single\r\nExec 0002 \\Windows\\marker.exe double\r\n"
+                    "Exec 0003 \\Windows\\marker.exe triple\r\nExec 0004 \\Windows\\marker.exe hold\r\n"
+                    "Exec 0005 \\Windows\\marker.exe other\r\n");
+        StartService();
+        device.RunFor(1000);
+    }
+    // Plays "P<ms>" (press and hold), "G<ms>" (a gap) for a key.
+    void Play(BYTE key, const std::string& moves) {
+        std::istringstream in(moves);
+        std::string move;
+        while (in >> move) {
+            sim::Ms ms = std::stoull(move.substr(1));
+            if (move[0] == 'P') device.Hold(key, ms);
+            else device.RunFor(ms);
+        }
+    }
+    // The markers started since `from`, with the time after `start` at which each started.
+    std::vector<std::pair<std::string, sim::Ms>> Marks(size_t from, sim::Ms start) const {
+        std::vector<std::pair<std::string, sim::Ms>> marks;
+        for (size_t line = Find("process-start marker.exe", from); line != std::string::npos;
+             line = Find("process-start marker.exe", line + 1)) {
+            const std::string& text = device.journal.Lines()[line];
+            size_t args = text.find("args=\"");
+            marks.emplace_back(text.substr(args + 6, text.find('"', args + 6) - args - 6), TimeOf(line) - start);
+        }
+        return marks;
+    }
+};
+
+struct GestureCase {
+    const char* what;
+    const char* options;
+    const char* keys;
+    const char* moves;
+    const char* expected;  // "name@from-to ..." (ms after the first press), or "" for nothing
+};
+
+const GestureCase kGestures[] = {
+    {"single, no double action: at the release", "0006", "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P100", "single@100-100"},
+    {"single with a double action: after the wait", "0006", "Key 40C1 e0001 e0002\r\n", "P100", "single@500-600"},
+    {"double, triple empty: at the second release", "0006", "Key 40C1 e0001 e0002\r\n", "P100 G100 P100",
+     "double@300-300"},
+    {"double with a triple action: after the wait", "0006", "Key 40C1 e0001 e0002 e0003\r\n", "P100 G100 P100",
+     "double@700-800"},
+    {"triple", "0006", "Key 40C1 e0001 e0002 e0003\r\n", "P100 G100 P100 G100 P100", "triple@500-500"},
+    {"a program hold runs early, once", "0006", "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P2000", "hold@801-900"},
+    {"a keystroke hold waits for the release", "0006", "Key 40C1 e0001 a0000 a0000 k0041\r\n", "P2000", ""},
+    {"hold at release", "0007", "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P2000", "hold@2000-2000"},
+    {"a hold of 401 ms is a hold", "0007", "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P401", "hold@401-401"},
+    {"a press of 400 ms is short", "0007", "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P400", "single@400-400"},
+    {"an empty hold slot runs nothing and is no single press", "0006", "Key 40C1 e0001\r\n", "P1500", ""},
+    {"an inert slot 1 makes the single wait", "0006", "Key 40C1 e0001 c0001\r\n", "P100", "single@500-600"},
+    {"an inert double runs nothing", "0006", "Key 40C1 e0001 c0001\r\n", "P100 G100 P100", ""},
+};
+
+TEST_F(GestureTest, TheGestureTable) {
+    for (const GestureCase& c : kGestures) {
+        SCOPED_TRACE(c.what);
+        StartWith(c.options, c.keys);
+        size_t from = device.journal.Size();
+        sim::Ms start = device.Now();
+        Play(VK_APP1, c.moves);
+        device.RunFor(2000);
+        auto marks = Marks(from, start);
+        std::istringstream expected(c.expected);
+        std::string mark;
+        size_t index = 0;
+        while (expected >> mark) {
+            std::string name = mark.substr(0, mark.find('@'));
+            sim::Ms low = std::stoull(mark.substr(mark.find('@') + 1));
+            sim::Ms high = std::stoull(mark.substr(mark.find('-') + 1));
+            ASSERT_LT(index, marks.size()) << "missing " << name << "\n" << device.journal.Text(from);
+            EXPECT_EQ(marks[index].first, name);
+            EXPECT_GE(marks[index].second, low) << name;
+            EXPECT_LE(marks[index].second, high) << name;
+            ++index;
+        }
+        EXPECT_EQ(marks.size(), index) << device.journal.Text(from);
+        PostToService(WM_BTN_QUIT, 0);
+        device.RunFor(500);
+    }
+}
+
+TEST_F(GestureTest, AnotherButtonDropsTheGestureInProgress) {
+    StartWith("0006", "Key 40C1 e0001 e0002\r\nKey 40C2 e0005\r\n");
+    size_t from = device.journal.Size();
+    sim::Ms start = device.Now();
+    device.Click(VK_APP1);
+    device.RunFor(100);
+    device.Click(VK_APP2);
+    device.RunFor(2000);
+    auto marks = Marks(from, start);
+    ASSERT_EQ(marks.size(), 1u) << device.journal.Text(from);
+    EXPECT_EQ(marks[0].first, "other");
+}
+
+TEST_F(GestureTest, AVolumeButtonWithOneActionRepeatsItWhileHeld) {
+    StartWith("0006", "Key 0075 e0001\r\n");
+    size_t from = device.journal.Size();
+    sim::Ms start = device.Now();
+    device.Hold(VK_F6, 1000);
+    device.RunFor(500);
+    // At the press, then at every repeat: after 500 ms and every 100 ms
+    // until the release at 1000 ms.
+    auto marks = Marks(from, start);
+    ASSERT_EQ(marks.size(), 7u) << device.journal.Text(from);
+    for (size_t i = 1; i < marks.size(); ++i) EXPECT_EQ(marks[i].second, 400 + 100 * i);
+}
+
+TEST_F(GestureTest, APressOfAnotherButtonDuringTheWindowsKeyCancelsIt) {
+    StartWith("0006", "Key 005B e0001\r\nKey 40C2 e0005\r\n");
+    size_t from = device.journal.Size();
+    sim::Ms start = device.Now();
+    device.Press(VK_LWIN);
+    device.RunFor(100);
+    device.Click(VK_APP2);
+    device.RunFor(100);
+    device.Release(VK_LWIN);
+    device.RunFor(2000);
+    auto marks = Marks(from, start);
+    // The application button arrives with the Windows key down: the Windows
+    // key's gesture is dropped, its release ignored; the other button runs.
+    ASSERT_EQ(marks.size(), 1u) << device.journal.Text(from);
+    EXPECT_EQ(marks[0].first, "other");
+}
+
+}  // namespace
