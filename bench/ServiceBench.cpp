@@ -23,6 +23,7 @@ constexpr int kPresses = 1000;
 // bound, started and settled.
 bool StartService(sim::Device& device, const std::string& folder) {
     sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
+    sim::Device::RegisterProgramResources(L"Morvik", MORVIK_SERVICE_RES_PATH);
     std::string error;
     if (!device.Boot("ppc-phone-wm5", "/tmp/morvik-bench-" + folder, true, &error)) return false;
     std::ifstream in(MORVIK_LNG_PATH, std::ios::binary);

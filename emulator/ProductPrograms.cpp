@@ -6,6 +6,9 @@ int MorvikMain(HINSTANCE, HINSTANCE, LPWSTR, int);
 
 namespace emu {
 
-void RegisterProductPrograms() { sim::Device::RegisterProgram(L"Morvik", &MorvikMain); }
+void RegisterProductPrograms() {
+    sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
+    sim::Device::RegisterProgramResources(L"Morvik", MORVIK_SERVICE_RES_PATH);
+}
 
 }  // namespace emu

@@ -1,8 +1,10 @@
 // The phone application (cprog.exe) of a phone device: a hidden window of class
 // "MSCProg" that holds the Talk and End buttons as its hot keys, as the
-// device's phone program does. Talk with no call brings the dialer up; End
-// with no call takes a shown dialer down and otherwise does nothing visible.
-// Calls come with telephony.
+// device's phone program does. End while a call exists hangs it up; Talk
+// answers a ringing call. Talk with no call brings the dialer up; End with no
+// call takes a shown dialer down and otherwise does nothing visible. Other
+// programs emulate End by posting WM_HOTKEY id 0 with VK_TEND to the window.
+#include "comm/TelephonyState.h"
 #include "device/Programs.h"
 #include "sim/Device.h"
 
@@ -26,6 +28,8 @@ void OnButton(HWND window, BYTE key, bool down) {
     bool first = down && !held;
     held = down;
     if (!first) return;
+    if (key == VK_TEND && comm::PhoneHangUp(Dev())) return;
+    if (key == VK_TTALK && comm::PhoneAnswer(Dev())) return;
     if (key == VK_TTALK) {
         if (!IsWindowVisible(window)) {
             Dev().Log("phone-dialer", "state=shown");

@@ -10,6 +10,8 @@
 #include "hostwin/WinTypes.h"
 #include "hostwin/WinConstants.h"
 #include "hostwin/WinApi.h"
+#include "hostwin/Shell.h"
+#include "hostwin/Tapi.h"
 #endif
 
 #include "ProcessLocal.h"

@@ -4,7 +4,9 @@
 #   - coredll.dll, the shell and three ordinary applications in \Windows,
 #   - the usual folders, the language setting and the shell's registrations
 #     of the first three application buttons,
-#   - the shell as the program started at boot.
+#   - the shell as the program started at boot,
+#   - the camera and sound drivers, the shell's aliases of the built-in
+#     programs and a few shortcuts in the Start menu.
 # A profile that includes this file overrides any key by giving it again;
 # lines of the raw sections ([files], [registry]) add to the ones here.
 
@@ -36,6 +38,10 @@ store_free = 40M
 \My Documents = directory
 \Program Files = directory
 \Temp = directory
+\Windows\Start Menu\Programs\Calendar.lnk = text:11#:MSCALENDAR
+\Windows\Start Menu\Programs\Contacts.lnk = text:11#:MSCONTACTS
+\Windows\Start Menu\Programs\Notes.lnk = text:20#"\Windows\notes.exe"
+\Windows\Start Menu\Programs\Word Mobile.lnk = text:7#:MSWORD
 
 [registry]
 [HKEY_LOCAL_MACHINE\nls]
@@ -49,6 +55,24 @@ store_free = 40M
 [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shell\Keys\40C3]
 @=sz:"\Windows\notes.exe"
 "Name"=sz:"Notes"
+
+# The shell's aliases: a shortcut whose target is ":NAME" starts the command
+# line of the value "1" under Rai\:NAME.
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shell\Rai\:MSCALENDAR]
+"0"=sz:"CalendarWnd"
+"1"=sz:"\Windows\calendar.exe"
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shell\Rai\:MSCONTACTS]
+"0"=sz:"ContactsWnd"
+"1"=sz:"\Windows\poutlook.exe"
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shell\Rai\:MSNOTES]
+"0"=sz:"NotesWnd"
+"1"=sz:"\Windows\notes.exe"
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shell\Rai\:MSWORD]
+"1"=sz:"\Windows\pword.exe -new"
+
+[drivers]
+# Stream drivers that CreateFileW opens by name: the camera and the sound device.
+names = CIF1:, WAV1:
 
 [programs]
 startup = \Windows\shell32.exe

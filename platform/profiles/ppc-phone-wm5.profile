@@ -42,3 +42,8 @@ card = Storage Card, total=1G, free=768M
 
 [programs]
 startup = \Windows\shell32.exe, \Windows\cprog.exe
+
+[telephony]
+# The radio's two line devices: voice calls and circuit-switched data calls.
+line0 = voice Cellular Line
+line1 = data Cellular Data Line

@@ -41,3 +41,8 @@ start = 2004-11-08 09:00:00
 
 [programs]
 startup = \Windows\shell32.exe, \Windows\cprog.exe
+
+[telephony]
+# The radio's two line devices: voice calls and circuit-switched data calls.
+line0 = voice Cellular Line
+line1 = data Cellular Data Line

@@ -5,6 +5,7 @@
 
 #include "device/DeviceInfo.h"
 #include "kernel/Image.h"
+#include "shell/ShellServices.h"
 #include "shell/ShellState.h"
 #include "sim/Device.h"
 
@@ -41,6 +42,8 @@ void Boot(Device& device) {
     }
 }
 
-void OnProcessEnd(Device&, Process&, LeakReport&) {}
+void OnProcessEnd(Device& device, Process& process, LeakReport& leaks) {
+    ServicesOnProcessEnd(device, process, leaks);
+}
 
 }  // namespace sim::shell

@@ -2,7 +2,11 @@
 // keeps that outlives one of its windows and that tests read.
 #pragma once
 
+#include <memory>
+
 namespace sim {
+
+struct ShellServices;  // notifications, device drivers, icons (shell/ShellServices.h)
 
 struct ShellState {
     virtual ~ShellState() = default;
@@ -10,6 +14,7 @@ struct ShellState {
     // ([shell] volume and volume_maximum of the profile).
     int volume = 5;
     int volumeMaximum = 10;
+    std::shared_ptr<ShellServices> services;  // made on first use
 };
 
 }  // namespace sim

@@ -22,6 +22,7 @@ namespace sim {
 struct StorageState;  // storage/
 struct UserState;     // user/
 struct ShellState;    // shell/ and device/ (the device's own programs)
+struct TelephonyState;  // comm/
 
 struct LibraryExport {
     std::string name;    // empty when exported by ordinal only
@@ -64,6 +65,9 @@ public:
     static const LibraryImage* FindLibrary(const std::wstring& name);
     // Writes an image file on the device that names a linked program.
     bool InstallProgram(const std::wstring& devicePath, const std::wstring& programName);
+    // The compiled resources (.res, a host file) of a linked program, from
+    // which LoadIconW of its processes reads icons (implemented in gdi/).
+    static void RegisterProgramResources(const std::wstring& program, const std::string& hostResPath);
 
     // ---- running ----
     Ms Now() const { return scheduler.Now(); }
@@ -103,6 +107,18 @@ public:
     void MoveClock(int64_t deltaMs);
     void InsertCard(const std::wstring& name);
     void RemoveCard(const std::wstring& name);
+    // Telephony (comm/): calls on the profile's line devices. A call the
+    // person places is connected at once; a received one rings until answered.
+    void PlaceCall(const std::wstring& number);      // an outgoing voice call
+    void PlaceDataCall(const std::wstring& number);  // an outgoing data call
+    void ReceiveCall(const std::wstring& number);    // an incoming voice call, ringing
+    void AnswerCall();                               // the oldest ringing call
+    void EndCall();                                  // the remote side hangs up the oldest call
+    int ActiveCalls() const;
+    // The person locks the device ("Lock" under HKEY_LOCAL_MACHINE\System\State
+    // becomes 2) and unlocks it (0) (implemented in shell/).
+    void Lock();
+    void Unlock();
 
     // ---- what a test reads ----
     std::string HostPath(const std::wstring& devicePath) const;  // device path to host path
@@ -134,6 +150,7 @@ public:
     std::unique_ptr<StorageState> storage;
     std::unique_ptr<UserState> user;
     std::unique_ptr<ShellState> shell;
+    std::shared_ptr<TelephonyState> telephony;  // made on first use (comm/)
     int64_t clockOffsetMs = 0;   // set by SetClock and SetSystemTime
     uint64_t bootFileTime = 0;   // system time at boot
     uint32_t tickAtBoot = 0;

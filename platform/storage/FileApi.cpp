@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "device/Drivers.h"
 #include "sim/Device.h"
 #include "sim/Text.h"
 #include "storage/StorageState.h"
@@ -212,6 +213,9 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSEC
                           DWORD flagsAndAttributes, HANDLE templateFile) {
     sim::Device& device = Dev();
     if (fileName == nullptr) return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    // Device names ("CIF1:") are not files: the device's driver of that name opens them.
+    if (sim::device::IsDeviceName(fileName))
+        return sim::device::OpenDevice(fileName, access, shareMode, disposition, flagsAndAttributes);
     std::wstring asked = sim::storage::Canonical(fileName);
     if (access & ~(GENERIC_READ | GENERIC_WRITE)) device.NoteUnmodelled("CreateFileW", "access " + sim::Hex(access, 8));
     if (shareMode & ~(FILE_SHARE_READ | FILE_SHARE_WRITE))

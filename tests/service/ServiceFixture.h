@@ -22,6 +22,7 @@ struct ServiceFixture : ::testing::Test {
 
     void SetUp() override {
         sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
+        sim::Device::RegisterProgramResources(L"Morvik", MORVIK_SERVICE_RES_PATH);
         std::string error;
         ASSERT_TRUE(device.Boot(ProfileName(), TestDeviceFolder("service"), true, &error)) << error;
         ASSERT_TRUE(device.InstallProgram(kProgram, L"Morvik"));

@@ -90,6 +90,8 @@ BOOL WINAPI FindClose(HANDLE find);
 BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytesAvailable,
                                 PULARGE_INTEGER totalBytes, PULARGE_INTEGER totalFreeBytes);
 BOOL WINAPI GetStoreInformation(LPSTORE_INFORMATION info);
+BOOL WINAPI DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inBufferSize,
+                            LPVOID outBuffer, DWORD outBufferSize, LPDWORD bytesReturned, LPVOID overlapped);
 
 // ---- storage: registry ----
 LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
@@ -177,6 +179,9 @@ SHORT WINAPI GetKeyState(int virtualKey);
 
 // ---- gdi (the parts the programs call so far) ----
 HGDIOBJ WINAPI GetStockObject(int object);
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
+BOOL WINAPI DestroyIcon(HICON icon);
+#define LoadIcon LoadIconW
 
 // ---- power ----
 void WINAPI SystemIdleTimerReset();

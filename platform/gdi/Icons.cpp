@@ -1,0 +1,167 @@
+// Icons from a program's resources. On the device LoadIconW reads the icon
+// group from the program's file; here a linked program's compiled resources
+// (.res) are registered by the host, and LoadIconW of the process's own
+// instance reads them. Every loaded icon is a GDI object of its process until
+// DestroyIcon; one still held when the process ends is a leak.
+#include <cstdlib>
+#include <map>
+
+#include "kernel/Image.h"
+#include "shell/ShellServices.h"
+#include "sim/Device.h"
+#include "sim/Text.h"
+
+namespace sim {
+
+namespace {
+
+struct ProgramResourceFile {
+    std::string path;
+    bool readable = false;
+    std::string error;
+    std::vector<gdi::Resource> resources;
+};
+
+// By lower-case program name; shared by every device, like the linked programs.
+std::map<std::wstring, ProgramResourceFile>& Registered() {
+    static std::map<std::wstring, ProgramResourceFile> files;
+    return files;
+}
+
+// The linked program a process runs: the name its image file gives.
+bool ProgramOf(Device& device, const Process& process, std::wstring* program) {
+    std::string content;
+    std::string kind;
+    if (!storage::ReadWholeFile(device, process.imagePath, &content)) return false;
+    return ParseImage(content, &kind, program) && kind == "program";
+}
+
+HICON Fail(DWORD error) {
+    SetLastError(error);
+    return nullptr;
+}
+
+std::string NameText(const gdi::ResourceName& name) {
+    return name.numeric ? std::to_string(name.id) : Narrow(name.text);
+}
+
+// The image the device draws at its icon size: the nearest size, then the
+// most colours.
+const gdi::IconImage& ChooseImage(const std::vector<gdi::IconImage>& images, int width, int height) {
+    const gdi::IconImage* best = &images.front();
+    auto distance = [&](const gdi::IconImage& image) { return std::abs(image.width - width) + std::abs(image.height - height); };
+    for (const gdi::IconImage& image : images) {
+        int d = distance(image), b = distance(*best);
+        if (d < b || (d == b && image.bitCount > best->bitCount)) best = &image;
+    }
+    return *best;
+}
+
+}  // namespace
+
+void Device::RegisterProgramResources(const std::wstring& program, const std::string& hostResPath) {
+    ProgramResourceFile file;
+    file.path = hostResPath;
+    file.readable = gdi::ReadResourceFile(hostResPath, &file.resources, &file.error);
+    Registered()[LowerNoCase(program)] = std::move(file);
+}
+
+namespace gdi {
+
+std::string ProgramResources(const std::wstring& program) {
+    auto found = Registered().find(LowerNoCase(program));
+    return found == Registered().end() ? std::string() : found->second.path;
+}
+
+const IconObject* FindIcon(Device& device, HICON icon) {
+    auto& icons = Services(device).icons;
+    auto found = icons.find(reinterpret_cast<uintptr_t>(icon));
+    return found == icons.end() ? nullptr : &found->second;
+}
+
+int IconsHeldBy(Device& device, DWORD processId) {
+    int count = 0;
+    for (auto& [value, icon] : Services(device).icons)
+        if (icon.owner == processId) ++count;
+    return count;
+}
+
+int ReleaseIconsOf(Device& device, DWORD processId) {
+    auto& icons = Services(device).icons;
+    int count = 0;
+    for (auto it = icons.begin(); it != icons.end();) {
+        if (it->second.owner == processId) {
+            it = icons.erase(it);
+            ++count;
+        } else {
+            ++it;
+        }
+    }
+    return count;
+}
+
+}  // namespace gdi
+}  // namespace sim
+
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
+    using namespace sim;
+    Device& device = Dev();
+    Process& caller = Caller();
+    gdi::ResourceName group = IS_INTRESOURCE(name)
+                                  ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
+                                  : gdi::ResourceName::Text(name);
+    if (instance == nullptr) {
+        device.NoteUnmodelled("LoadIconW", "system icon " + NameText(group));
+        return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+    }
+    if (instance != caller.instance) {
+        if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
+            device.NoteUnmodelled("LoadIconW", "icons of a library");
+            return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        }
+        return Fail(ERROR_INVALID_HANDLE);
+    }
+    if (device.faults.Fire("LoadIconW", NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    std::wstring program;
+    if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    auto registered = Registered().find(LowerNoCase(program));
+    if (registered == Registered().end()) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    const ProgramResourceFile& file = registered->second;
+    if (!file.readable) {
+        device.LogAs("device", "resource-error",
+                     "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
+        return Fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    }
+    std::vector<gdi::IconImage> images;
+    bool found = false;
+    std::string error;
+    if (!gdi::IconGroup(file.resources, group, &images, &found, &error)) {
+        if (!found) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+        device.LogAs("device", "resource-error",
+                     "program=" + Quote(program) + " icon=" + NameText(group) + " reason=" + Quote(error));
+        return Fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    }
+    IconObject icon;
+    icon.owner = caller.id;
+    icon.program = program;
+    icon.group = group;
+    icon.image = ChooseImage(images, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    ShellServices& services = Services(device);
+    uintptr_t value = services.nextIcon;
+    services.nextIcon += 4;
+    services.icons[value] = std::move(icon);
+    return reinterpret_cast<HICON>(value);
+}
+
+BOOL WINAPI DestroyIcon(HICON icon) {
+    using namespace sim;
+    auto& icons = Services(Dev()).icons;
+    auto found = icons.find(reinterpret_cast<uintptr_t>(icon));
+    // An icon is destroyed by the process that holds it.
+    if (found == icons.end() || found->second.owner != Caller().id) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    icons.erase(found);
+    return TRUE;
+}

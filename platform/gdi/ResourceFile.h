@@ -1,0 +1,58 @@
+// The 32-bit resource file format (.res) that the resource compilers write:
+// the compiled resources of a program, which the stand-in loads icons from as
+// the device loads them from the program's file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim::gdi {
+
+// A resource type or name: a 16-bit number or a text.
+struct ResourceName {
+    bool numeric = true;
+    uint16_t id = 0;
+    std::wstring text;
+
+    static ResourceName Id(uint16_t id) { return ResourceName{true, id, {}}; }
+    static ResourceName Text(const std::wstring& text) { return ResourceName{false, 0, text}; }
+    // Text names match without regard to case, as the device's loader matches them.
+    bool Matches(const ResourceName& other) const;
+};
+
+struct Resource {
+    ResourceName type;
+    ResourceName name;
+    uint16_t language = 0;
+    std::vector<uint8_t> data;
+};
+
+constexpr uint16_t kResourceIcon = 3;        // one image of an icon
+constexpr uint16_t kResourceGroupIcon = 14;  // an icon: the list of its images
+
+// Parses a whole .res file (without the empty entry that begins the format).
+// On malformed input returns false and says why in error.
+bool ParseResources(const std::vector<uint8_t>& bytes, std::vector<Resource>* resources, std::string* error);
+// Reads and parses a host file.
+bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resources, std::string* error);
+
+// The first resource of that type and name, or nullptr.
+const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
+
+// One image of an icon group, with the bytes of its image resource.
+struct IconImage {
+    int width = 0;   // 256 where the group entry says 0
+    int height = 0;
+    int bitCount = 0;
+    uint16_t imageId = 0;
+    std::vector<uint8_t> data;  // the icon image: a bitmap header, colours, XOR and AND masks (or PNG)
+};
+
+// The images of icon group `name`. Fails (false, error) when the group is
+// missing, malformed or names an image that is not in the file; *found tells
+// a missing group apart from a broken one.
+bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name, std::vector<IconImage>* images,
+               bool* found, std::string* error);
+
+}  // namespace sim::gdi
