@@ -121,6 +121,9 @@ const VerbInfo kVerbs[] = {
     {"click", Verb::Click, true},            {"double-click", Verb::DoubleClick, true},
     {"type", Verb::Type, true},              {"tap", Verb::Tap, true},
     {"wait", Verb::Wait, true},              {"suspend", Verb::Suspend, true},
+    {"lock", Verb::Lock, true},              {"unlock", Verb::Unlock, true},
+    {"place-call", Verb::PlaceCall, true},   {"receive-call", Verb::ReceiveCall, true},
+    {"answer-call", Verb::AnswerCall, true}, {"end-call", Verb::EndCall, true},
     {"wake", Verb::Wake, true},              {"set-clock", Verb::SetClock, true},
     {"move-clock", Verb::MoveClock, true},   {"answer", Verb::Answer, true},
     {"insert-card", Verb::InsertCard, true}, {"remove-card", Verb::RemoveCard, true},
@@ -210,7 +213,16 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         case Verb::Suspend:
         case Verb::Wake:
         case Verb::Mark:
+        case Verb::Lock:
+        case Verb::Unlock:
+        case Verb::AnswerCall:
+        case Verb::EndCall:
             return wantCount(0, "no arguments");
+        case Verb::PlaceCall:
+        case Verb::ReceiveCall:
+            if (std::string failure = wantCount(1, "a phone number"); !failure.empty()) return failure;
+            command->text = tokens[1].text;
+            return "";
         case Verb::Install:
             if (std::string failure = wantCount(2, "a device path and a program name"); !failure.empty())
                 return failure;
@@ -620,6 +632,24 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             return true;
         case Verb::Suspend:
             device_.Suspend();
+            return true;
+        case Verb::Lock:
+            device_.Lock();
+            return true;
+        case Verb::Unlock:
+            device_.Unlock();
+            return true;
+        case Verb::PlaceCall:
+            device_.PlaceCall(sim::Widen(command.text));
+            return true;
+        case Verb::ReceiveCall:
+            device_.ReceiveCall(sim::Widen(command.text));
+            return true;
+        case Verb::AnswerCall:
+            device_.AnswerCall();
+            return true;
+        case Verb::EndCall:
+            device_.EndCall();
             return true;
         case Verb::Wake:
             device_.Wake();

@@ -6,6 +6,7 @@
 #include "service/HotKeyCapture.h"
 #include "service/PressState.h"
 #include "service/ServiceState.h"
+#include "service/actions/BuiltInActions.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
 
@@ -48,6 +49,7 @@ LRESULT HandleControlMessage(UINT message, WPARAM wParam) {
             service->quit = true;
             break;
         case WM_BTN_RUN_ACTION:
+            RunBuiltInAction(LOWORD(wParam));
             break;
         default:
             RunBusyGuarded(message);
