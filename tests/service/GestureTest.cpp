@@ -146,3 +146,47 @@ TEST_F(GestureTest, APressOfAnotherButtonDuringTheWindowsKeyCancelsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GestureTest, ALockedDeviceLetsOnlyTheLeftSoftKeysReleaseThrough) {
+    StartWith("0006", "Key 40C1 e0001\r\nKey 0070 e0005\r\n");
+    device.Lock();
+    size_t from = device.journal.Size();
+    sim::Ms start = device.Now();
+    device.Click(VK_APP1);
+    device.RunFor(1000);
+    EXPECT_TRUE(Marks(from, start).empty()) << device.journal.Text(from);
+    device.Click(VK_F1);
+    device.RunFor(1000);
+    // The release of the left soft key goes on to the shell, as the left soft
+    // key action does, and then counts as an ordinary release: with no press
+    // seen it runs nothing.
+    EXPECT_TRUE(Logged("shell32.exe shell-softkey key=left", from)) << device.journal.Text(from);
+    EXPECT_TRUE(Marks(from, start).empty());
+    device.Unlock();
+    device.RunFor(3500);  // the remembered lock state is asked again after 3 s
+    from = device.journal.Size();
+    device.Click(VK_APP1);
+    device.RunFor(1000);
+    EXPECT_EQ(Marks(from, start).size(), 1u) << device.journal.Text(from);
+}
+
+TEST_F(GestureTest, AReportForAButtonThatAReloadRemovedIsIgnored) {
+    StartWith("0006", "Key 40C1 e0001\r\nKey 40C2 e0005\r\n");
+    WriteConfig("Key 40C1 e0001\r\nExec 0001 \\Windows\\marker.exe single\r\n");
+    size_t from = device.journal.Size();
+    // A press report of the second button (id 257) queued behind the reload.
+    device.Call([&] {
+        HWND window = FindWindowW(L"MorvikWndClass", L"Morvik Window");
+        PostMessageW(window, WM_BTN_RELOAD, 0, 0);
+        PostMessageW(window, WM_HOTKEY, 257, MAKELPARAM(MOD_KEYUP | MOD_WIN, 0xC2));
+        PostMessageW(window, WM_HOTKEY, 257, MAKELPARAM(MOD_WIN, 0xC2));
+        PostMessageW(window, WM_HOTKEY, 257, MAKELPARAM(MOD_KEYUP | MOD_WIN, 0xC2));
+    }, L"sender.exe");
+    device.RunFor(2000);
+    EXPECT_TRUE(Marks(from, 0).empty()) << device.journal.Text(from);
+    EXPECT_TRUE(device.Running(device.FindProcessByName(L"Morvik.exe")->id));
+}
+
+}  // namespace
