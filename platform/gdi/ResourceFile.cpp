@@ -76,6 +76,7 @@ bool ParseResources(const std::vector<uint8_t>& bytes, std::vector<Resource>* re
             *error = where + "the header is too short for its fixed fields";
             return false;
         }
+        resource.memoryFlags = Word(bytes, field + 4);
         resource.language = Word(bytes, field + 6);
         if (dataSize > bytes.size() - headerEnd) {
             *error = where + "the data size " + std::to_string(dataSize) + " runs past the end of the file";

@@ -24,6 +24,7 @@ struct ResourceName {
 struct Resource {
     ResourceName type;
     ResourceName name;
+    uint16_t memoryFlags = 0;
     uint16_t language = 0;
     std::vector<uint8_t> data;
 };

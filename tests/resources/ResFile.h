@@ -1,45 +1,41 @@
-// A reader for the 32-bit resource file format (.res) that windres and the
-// device's resource compiler write, enough to check compiled resources.
+// The test's view of a compiled resource file, through the stand-in's own
+// reader of the format.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gdi/ResourceFile.h"
+
 namespace resfile {
 
-// A resource type or name: a 16-bit number or a text.
-struct Name {
-    bool numeric = true;
-    uint16_t id = 0;
-    std::wstring text;
+using Name = sim::gdi::ResourceName;
+using Resource = sim::gdi::Resource;
 
-    static Name Id(uint16_t id) { return Name{true, id, {}}; }
-    static Name Text(const std::wstring& text) { return Name{false, 0, text}; }
-    bool operator==(const Name& other) const {
-        return numeric == other.numeric && (numeric ? id == other.id : text == other.text);
-    }
-};
+constexpr uint16_t kTypeIcon = sim::gdi::kResourceIcon;
+constexpr uint16_t kTypeGroupIcon = sim::gdi::kResourceGroupIcon;
 
-struct Resource {
-    Name type;
-    Name name;
-    uint16_t memoryFlags = 0;
-    uint16_t language = 0;
-    std::vector<uint8_t> data;
-};
+inline bool Parse(const std::vector<uint8_t>& bytes, std::vector<Resource>* resources, std::string* error) {
+    return sim::gdi::ParseResources(bytes, resources, error);
+}
 
-constexpr uint16_t kTypeIcon = 3;       // one image of an icon
-constexpr uint16_t kTypeGroupIcon = 14; // an icon: the list of its images
+// The first resource of that type and name (names compared exactly), or nullptr.
+inline const Resource* Find(const std::vector<Resource>& resources, const Name& type, const Name& name) {
+    auto same = [](const Name& a, const Name& b) {
+        return a.numeric == b.numeric && (a.numeric ? a.id == b.id : a.text == b.text);
+    };
+    for (const Resource& resource : resources)
+        if (same(resource.type, type) && same(resource.name, name)) return &resource;
+    return nullptr;
+}
 
-// Parses a whole .res file into its resources (without the empty entry that
-// marks the format). On malformed input returns false and says why in error.
-bool Parse(const std::vector<uint8_t>& bytes, std::vector<Resource>* resources, std::string* error);
+inline uint16_t Word(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8)) : 0;
+}
 
-// The first resource of that type and name, or nullptr.
-const Resource* Find(const std::vector<Resource>& resources, const Name& type, const Name& name);
-
-uint16_t Word(const std::vector<uint8_t>& bytes, size_t offset);
-uint32_t Dword(const std::vector<uint8_t>& bytes, size_t offset);
+inline uint32_t Dword(const std::vector<uint8_t>& bytes, size_t offset) {
+    return offset + 4 <= bytes.size() ? static_cast<uint32_t>(Word(bytes, offset)) | (static_cast<uint32_t>(Word(bytes, offset + 2)) << 16) : 0;
+}
 
 }  // namespace resfile

@@ -142,13 +142,13 @@ const ExpectedIcon kIcons[] = {
 TEST_F(ServiceResources, EveryIconHasItsSizesAsAlphaBitmaps) {
     std::map<uint16_t, int> imageUses;
     for (const Resource& r : resources)
-        if (r.type == Name::Id(resfile::kTypeIcon)) {
+        if (r.type.numeric && r.type.id == resfile::kTypeIcon) {
             ASSERT_TRUE(r.name.numeric);
             imageUses[r.name.id] = 0;
         }
     std::set<uint16_t> groups;
     for (const Resource& r : resources)
-        if (r.type == Name::Id(resfile::kTypeGroupIcon)) groups.insert(r.name.numeric ? r.name.id : 0);
+        if (r.type.numeric && r.type.id == resfile::kTypeGroupIcon) groups.insert(r.name.numeric ? r.name.id : 0);
     std::set<uint16_t> expectedGroups;
     for (const ExpectedIcon& icon : kIcons) expectedGroups.insert(icon.id);
     EXPECT_EQ(groups, expectedGroups);
