@@ -15,13 +15,13 @@ trap 'rm -rf "$out"' EXIT
 # Instructions in functions whose source lies in the product folders.
 product_instructions() {
   valgrind --tool=callgrind --callgrind-out-file="$out/run.out" "$bench" --benchmark_filter="$1" >/dev/null 2>&1
-  callgrind_annotate --inclusive=no --threshold=100 "$out/run.out" 2>/dev/null |
-    awk '/\/(service|config)\// { gsub(",", "", $1); sum += $1 } END { printf "%d\n", sum }'
+  callgrind_annotate --inclusive=no --auto=no --threshold=100 "$out/run.out" 2>/dev/null |
+    awk '/[ \/](service|config)\/[A-Za-z]/ { gsub(",", "", $1); sum += $1 } END { printf "%d\n", sum }'
 }
 
-startup=$(product_instructions 'BM_ServiceIdle/0$')
-idle=$(product_instructions 'BM_ServiceIdle/10000$')
-press=$(product_instructions 'BM_ServicePress/1000$')
+startup=$(product_instructions 'BM_ServiceIdle/0/')
+idle=$(product_instructions 'BM_ServiceIdle/10000/')
+press=$(product_instructions 'BM_ServicePress/1000/')
 per_tick=$(( (idle - startup) / 10000 ))
 # Each press spans two ticks of the main timer.
 per_press=$(( (press - startup) / 1000 - 2 * per_tick ))
