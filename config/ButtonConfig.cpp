@@ -3,6 +3,8 @@
 #include <string.h>
 
 #include "config/PlatformProbes.h"
+#include "service/actions/Bluetooth.h"
+#include "service/actions/Radios.h"
 
 WCHAR* CopyText(const WCHAR* text) {
     if (text == NULL) return NULL;
@@ -79,7 +81,7 @@ void ResetConfig(ButtonConfig* config) {
     static const WORD kMenuBefore[] = {13, 3, 25, 7, 21};
     static const WORD kMenuAfter[] = {28, 23, 29, 10, 24, 19, 20};
     for (size_t i = 0; i < sizeof(kMenuBefore) / sizeof(kMenuBefore[0]); ++i) AppendMenuAction(config, kMenuBefore[i]);
-    // Bluetooth (11) and wireless LAN (26) join here on devices that have
-    // them, once their probes exist.
+    if (BluetoothAvailable()) AppendMenuAction(config, 11);
+    if (WlanProbe()) AppendMenuAction(config, 26);
     for (size_t i = 0; i < sizeof(kMenuAfter) / sizeof(kMenuAfter[0]); ++i) AppendMenuAction(config, kMenuAfter[i]);
 }

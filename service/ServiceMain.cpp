@@ -12,6 +12,8 @@
 #include "service/SecondStart.h"
 #include "service/ServiceState.h"
 #include "service/WakeDetector.h"
+#include "service/actions/DisplayPower.h"
+#include "service/actions/Sound.h"
 
 enum { EXIT_DECLINED = -1, EXIT_FORWARDED = 0, EXIT_LANGUAGE_ERROR = 1 };
 
@@ -86,6 +88,8 @@ static void ShutDown() {
     service->mainWindow = NULL;
     UnregisterMainWindowClass(service->instance);
     if (service->coredll != NULL) FreeLibrary(service->coredll);
+    // Its own toggle switches keep-awake off, which also removes its notice.
+    if (service->keepAwake) KeepAwakeToggle();
     service->coredll = NULL;
     service->unregisterFunc = NULL;
     FreeLanguageStrings();
@@ -117,6 +121,7 @@ PROGRAM_ENTRY(Morvik) {
     RegisterMainWindowClass(instance);
     StartWakeDetector();
     service->mainWindow = CreateMainWindow(instance);
+    KeyClickOff();
     StartMainTimer();
     ResetPressFully();
     CaptureAllButtons();

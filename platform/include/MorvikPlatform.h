@@ -12,6 +12,10 @@
 #include "hostwin/WinApi.h"
 #include "hostwin/Shell.h"
 #include "hostwin/Tapi.h"
+#include "hostwin/Bluetooth.h"
+#include "hostwin/Radio.h"
+#include "hostwin/Sound.h"
+#include "hostwin/Display.h"
 #endif
 
 #include "ProcessLocal.h"

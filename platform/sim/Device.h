@@ -22,6 +22,10 @@ namespace sim {
 struct StorageState;  // storage/
 struct UserState;     // user/
 struct ShellState;    // shell/ and device/ (the device's own programs)
+struct BluetoothState;  // comm/ (Bluetooth stacks)
+struct RadioState;      // comm/ (adapters, power manager, radios, connections)
+struct SoundState;      // device/ (sound settings, wave driver)
+struct DisplayState;    // gdi/ and device/ (display driver, orientation, power, idle)
 struct TelephonyState;  // comm/
 
 struct LibraryExport {
@@ -150,6 +154,10 @@ public:
     std::unique_ptr<StorageState> storage;
     std::unique_ptr<UserState> user;
     std::unique_ptr<ShellState> shell;
+    std::shared_ptr<BluetoothState> bluetooth;
+    std::shared_ptr<RadioState> radios;
+    std::shared_ptr<SoundState> sound;
+    std::shared_ptr<DisplayState> display;
     std::shared_ptr<TelephonyState> telephony;  // made on first use (comm/)
     int64_t clockOffsetMs = 0;   // set by SetClock and SetSystemTime
     uint64_t bootFileTime = 0;   // system time at boot
