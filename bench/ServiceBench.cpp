@@ -25,7 +25,11 @@ bool StartService(sim::Device& device, const std::string& folder) {
     sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
     sim::Device::RegisterProgramResources(L"Morvik", MORVIK_SERVICE_RES_PATH);
     std::string error;
-    if (!device.Boot("ppc-phone-wm5", "/tmp/morvik-bench-" + folder, true, &error)) return false;
+    sim::Profile profile;
+    if (!profile.Load(sim::Device::ProfilesFolder() + "/ppc-phone-wm5.profile", &error)) return false;
+    // The idle tick is measured over more than the three minutes after which the device would suspend itself.
+    profile.Set("power", "idle_suspend_s", "0");
+    if (!device.Boot(profile, "/tmp/morvik-bench-" + folder, true, &error)) return false;
     std::ifstream in(MORVIK_LNG_PATH, std::ios::binary);
     std::stringstream language;
     language << in.rdbuf();

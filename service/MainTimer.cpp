@@ -6,6 +6,7 @@
 #include "service/PressState.h"
 #include "service/ServiceState.h"
 #include "service/WakeDetector.h"
+#include "service/actions/DisplayPower.h"
 
 enum { DISPLAY_CHECK_TICKS = 150, UPTIME_TICKS = 10, CLOCK_WINDOW_TICKS = 20 };
 
@@ -28,7 +29,7 @@ static void ClockStep(ServiceState* service) {
 
 static void DisplayCheckStep(ServiceState* service) {
     if (!CountdownRepeat(&service->countdowns.displayCheck, DISPLAY_CHECK_TICKS)) return;
-    if (service->displayOffByService || service->keepAwake) SystemIdleTimerReset();
+    PowerKeepAlive();
 }
 
 static void UptimeStep(ServiceState* service) { CountdownRepeat(&service->countdowns.uptime, UPTIME_TICKS); }

@@ -13,18 +13,6 @@ namespace sim::device {
 
 namespace {
 
-// The sound device: present so that it opens; its controls are not modelled.
-class WaveDriver : public Driver {
-public:
-    bool Control(DWORD code, const void*, DWORD, void*, DWORD, DWORD*, DWORD* error) override {
-        Dev().NoteUnmodelled("DeviceIoControl", Narrow(name) + " code " + Hex(code, 8));
-        *error = ERROR_NOT_SUPPORTED;
-        return false;
-    }
-};
-
-std::shared_ptr<Driver> MakeWaveDriver() { return std::make_shared<WaveDriver>(); }
-
 struct DriverKind {
     const wchar_t* name;
     std::shared_ptr<Driver> (*make)();

@@ -44,5 +44,6 @@ void DriversOnProcessEnd(Device& device, Process& process);
 
 // Implementations.
 std::shared_ptr<Driver> MakeCameraDriver();
+std::shared_ptr<Driver> MakeWaveDriver();  // device/SoundDriver.cpp
 
 }  // namespace sim::device

@@ -3,6 +3,7 @@
 // and \Windows\celltsp.dll on phone devices) and which exports it lacks by
 // "[loader] missing"; this table only says what each library holds.
 #include "device/DeviceInfo.h"
+#include "device/SoundState.h"
 #include "sim/Device.h"
 #include "user/UnregisterFunc1.h"
 
@@ -38,6 +39,9 @@ void RegisterLibraries() {
     LibraryImage celltsp;
     celltsp.name = L"celltsp";
     Device::RegisterLibrary(celltsp);
+
+    // Sound: aygshell's sound settings and coredll's AudioUpdateFromRegistry (device/SoundLibraries.cpp).
+    RegisterSoundLibraries();
 }
 
 }  // namespace sim::device

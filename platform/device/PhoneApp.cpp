@@ -4,8 +4,11 @@
 // answers a ringing call. Talk with no call brings the dialer up; End with no
 // call takes a shown dialer down and otherwise does nothing visible. Other
 // programs emulate End by posting WM_HOTKEY id 0 with VK_TEND to the window.
+// From Windows Mobile 5 on it also holds the speakerphone key (VK_F16), which
+// switches the speakerphone.
 #include "comm/TelephonyState.h"
 #include "device/Programs.h"
+#include "device/SoundState.h"
 #include "sim/Device.h"
 
 namespace sim::device {
@@ -15,6 +18,7 @@ const WCHAR kPhoneClass[] = L"MSCProg";
 const WCHAR kPhoneTitle[] = L"Phone";
 const int kEndHotKey = 0;  // the id programs post End with
 const int kTalkHotKey = 1;
+const int kSpeakerphoneHotKey = 2;  // Windows Mobile 5 and later: VK_F16 switches the speakerphone
 
 struct PhoneRun {
     bool talkDown = false;
@@ -47,6 +51,7 @@ LRESULT CALLBACK PhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         Dev().Log("phone-key", HotKeyFields(wParam, lParam));
         BYTE key = static_cast<BYTE>(HIWORD(lParam));
         if (key == VK_TTALK || key == VK_TEND) OnButton(window, key, (LOWORD(lParam) & MOD_KEYUP) == 0);
+        if (key == VK_F16 && (LOWORD(lParam) & MOD_KEYUP) == 0) SpeakerphoneKey(Dev());
         return 0;
     }
     if (IsKeyMessage(message)) {
@@ -89,6 +94,10 @@ int PhoneMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     }
     RegisterHotKey(window, kEndHotKey, MOD_KEYUP, VK_TEND);
     RegisterHotKey(window, kTalkHotKey, MOD_KEYUP, VK_TTALK);
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    bool speakerphoneKey = GetVersionExW(&version) && version.dwMajorVersion >= 5;
+    if (speakerphoneKey) RegisterHotKey(window, kSpeakerphoneHotKey, MOD_KEYUP, VK_F16);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -97,6 +106,7 @@ int PhoneMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (IsWindow(window)) {
         UnregisterHotKey(window, kEndHotKey);
         UnregisterHotKey(window, kTalkHotKey);
+        if (speakerphoneKey) UnregisterHotKey(window, kSpeakerphoneHotKey);
         DestroyWindow(window);
     }
     UnregisterClassW(kPhoneClass, instance);

@@ -2,8 +2,10 @@
 // all answered from the device profile.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "device/DeviceInfo.h"
+#include "device/DisplayState.h"
 #include "sim/Device.h"
 #include "sim/Text.h"
 
@@ -61,6 +63,9 @@ ScreenSize Screen(const Device& device) {
     ScreenSize size;
     size.width = static_cast<int>(device.profile.Int("screen", "width", 240));
     size.height = static_cast<int>(device.profile.Int("screen", "height", 320));
+    // The profile gives the screen upright; turned by a quarter it lies the other way.
+    DWORD orientation = CurrentOrientation(device);
+    if (orientation == DMDO_90 || orientation == DMDO_270) std::swap(size.width, size.height);
     return size;
 }
 

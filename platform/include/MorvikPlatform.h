@@ -6,6 +6,10 @@
 #ifdef _WIN32_WCE
 #include <windows.h>
 #include <aygshell.h>
+#include <tapi.h>
+#include <pm.h>
+#include <ras.h>
+#include <connmgr.h>
 #else
 #include "hostwin/WinTypes.h"
 #include "hostwin/WinConstants.h"

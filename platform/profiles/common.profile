@@ -76,3 +76,19 @@ names = CIF1:, WAV1:
 
 [programs]
 startup = \Windows\shell32.exe
+
+# Radios and connections: the connection manager's library on every device, and
+# the dial-up adapter under \Comm (not wireless).
+[files]
+\Windows\cellcore.dll = library:cellcore
+[registry]
+[HKEY_LOCAL_MACHINE\Comm\AsyncMac1]
+"DisplayName"=sz:"Async Mac NDIS Miniport"
+
+# Sound: the shell's library (whose sound settings calls Windows Mobile 5
+# brought) on every device, and key clicks on.
+[files]
+\Windows\aygshell.dll = library:aygshell
+[registry]
+[HKEY_CURRENT_USER\ControlPanel\Volume]
+"Key"=dword:00000001

@@ -36,6 +36,7 @@ card = Storage Card, total=2G, free=1536M
 [files]
 \Windows\celltsp.dll = library:celltsp
 \Windows\cprog.exe = program:cprog
+\Windows\bthutil.dll = library:bthutil
 
 [programs]
 startup = \Windows\shell32.exe, \Windows\cprog.exe
@@ -44,3 +45,37 @@ startup = \Windows\shell32.exe, \Windows\cprog.exe
 # The radio's two line devices: voice calls and circuit-switched data calls.
 line0 = voice Cellular Line
 line1 = data Cellular Data Line
+
+[bluetooth]
+# The platform's own Bluetooth stack (bthutil.dll); the radio is off at boot.
+stack = microsoft
+mode = off
+
+[radios]
+# A wireless LAN adapter of its own name (found only in the registry), on at
+# boot; two phone records; GPRS for the Internet.
+adapters = BCMSDDHD1:D0
+radio0 = phone on Phone
+radio1 = phone on Phone Data
+internet = GPRS Internet
+[files]
+\Windows\ossvcs.dll = library:ossvcs
+[registry]
+[HKEY_LOCAL_MACHINE\Comm\BCMSDDHD1]
+"DisplayName"=sz:"Broadcom SDIO Wireless LAN Adapter"
+"Wireless"=dword:00000001
+
+[display]
+# The driver switches the display through its power escapes.
+power_escapes = yes
+# Portrait and both landscapes (right- and left-handed); never upside down.
+orientations = 0, 90, 270
+
+[power]
+# On battery the device suspends itself after three minutes without input.
+idle_suspend_s = 180
+
+[sound]
+# Sound on for every event; a loudspeaker that calls can be switched to.
+type = on
+speakerphone = yes

@@ -46,3 +46,28 @@ startup = \Windows\shell32.exe, \Windows\cprog.exe
 # The radio's two line devices: voice calls and circuit-switched data calls.
 line0 = voice Cellular Line
 line1 = data Cellular Data Line
+
+[bluetooth]
+# No Bluetooth stack: no bthutil.dll, no Widcomm key or console.
+stack = none
+
+[radios]
+# No wireless LAN and no radio library of that age; GPRS for the Internet.
+internet = GPRS Internet
+
+[display]
+# An early driver without the power escapes: the display cannot be switched off alone.
+power_escapes = no
+# No orientations: the driver does not rotate.
+
+[power]
+# A phone stays on: only its display goes dark when idle.
+idle_suspend_s = 0
+
+[sound]
+# Sound on; the phone's loudspeaker is switched through the wave driver. The
+# shell has no sound settings calls before Windows Mobile 5.
+type = on
+speakerphone = yes
+[loader]
+missing = aygshell.dll!SndGetSound, aygshell.dll!SndSetSound

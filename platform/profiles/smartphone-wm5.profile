@@ -37,6 +37,7 @@ card = Storage Card, total=512M, free=400M
 [files]
 \Windows\celltsp.dll = library:celltsp
 \Windows\cprog.exe = program:cprog
+\Windows\bthutil.dll = library:bthutil
 
 [programs]
 startup = \Windows\shell32.exe, \Windows\cprog.exe
@@ -45,3 +46,30 @@ startup = \Windows\shell32.exe, \Windows\cprog.exe
 # The radio's two line devices: voice calls and circuit-switched data calls.
 line0 = voice Cellular Line
 line1 = data Cellular Data Line
+
+[bluetooth]
+# The platform's own Bluetooth stack (bthutil.dll); the radio is off at boot.
+stack = microsoft
+mode = off
+
+[radios]
+# No wireless LAN; two phone records; GPRS for the Internet.
+radio0 = phone on Phone
+radio1 = phone on Phone Data
+internet = GPRS Internet
+[files]
+\Windows\ossvcs.dll = library:ossvcs
+
+[display]
+# The driver switches the display through its power escapes.
+power_escapes = yes
+# No orientations: the driver does not rotate.
+
+[power]
+# A phone stays on: only its display goes dark when idle.
+idle_suspend_s = 0
+
+[sound]
+# Sound on for every event; a loudspeaker that calls can be switched to.
+type = on
+speakerphone = yes

@@ -3,6 +3,7 @@
 // the order given.
 #include <sstream>
 
+#include "comm/BluetoothState.h"
 #include "device/DeviceInfo.h"
 #include "kernel/Image.h"
 #include "shell/ShellServices.h"
@@ -23,6 +24,7 @@ std::string Trim(const std::string& text) {
 void Boot(Device& device) {
     device::RegisterLibraries();
     device::RegisterPrograms();
+    comm::RegisterBluetooth();
     auto state = std::make_unique<ShellState>();
     state->volumeMaximum = static_cast<int>(device.profile.Int("shell", "volume_maximum", 10));
     if (state->volumeMaximum < 1) state->volumeMaximum = 1;

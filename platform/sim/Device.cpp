@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "device/DisplayState.h"
 #include "kernel/Image.h"
 #include "shell/ShellState.h"
 #include "storage/StorageState.h"
@@ -114,6 +115,7 @@ bool Device::Boot(const Profile& loaded, const std::string& deviceFolder, bool f
     storage::Boot(*this);
     user::Boot(*this);
     shell::Boot(*this);
+    device::PowerBoot(*this);
     scheduler.RunReady();
     return true;
 }
@@ -242,6 +244,7 @@ void Device::Wake() {
     if (!scheduler.Suspended()) return;
     LogAs("person", "wake", "");
     scheduler.SetSuspended(false);
+    device::PowerOnWake(*this);
     scheduler.RunUntil(scheduler.Now());
 }
 

@@ -124,6 +124,47 @@ public:
     void Lock();
     void Unlock();
 
+    // Bluetooth (comm/): the radio as the device's own Bluetooth settings
+    // switch it: BTH_POWER_OFF, BTH_CONNECTABLE or BTH_DISCOVERABLE. A device
+    // without a stack stays off. A switch is journaled as the person's.
+    DWORD BluetoothMode();
+    void SetBluetoothMode(DWORD mode);
+
+    // Radios, power manager and connections (comm/). The power manager's
+    // network adapters by instance name: state D0 to D4, or -1 for one it
+    // does not know (set -1 to make an adapter stop answering).
+    void SetAdapterPower(const std::wstring& adapter, int state);
+    int AdapterPower(const std::wstring& adapter) const;
+    // The radio library's devices by name: 0 off, 1 on; -1 when there is none.
+    void SetRadioDeviceState(const std::wstring& radio, DWORD state);
+    int RadioDeviceState(const std::wstring& radio) const;
+    int HeldRadioLists() const;  // device lists handed out and not given back
+    // Dial-up connections: the person connects an entry, the remote side ends one.
+    void OpenConnection(const std::wstring& entry);
+    void DropConnection(const std::wstring& entry);
+    std::vector<std::wstring> Connections() const;  // entry names, oldest first
+    int ConnectionRequests() const;  // connection-manager requests of running processes
+
+    // Display, orientation and power (device/Display*.cpp, device/Power.cpp,
+    // kernel/Reboot.cpp): the restart, as the reset button or IOCTL_HAL_REBOOT
+    // does it; from the host context only. The display's state is read through
+    // device/DisplayState.h.
+    void Reboot();
+
+    // Sound (device/Sound.cpp): the shell's sound type for all events
+    // (SND_SOUNDTYPE_ON, _FILE, _VIBRATE, _NONE), key clicks ("Key" under
+    // HKEY_CURRENT_USER\ControlPanel\Volume; false when missing) and the
+    // speakerphone. The person's changes are journaled; setting key clicks
+    // writes the value and refreshes the audio system, as the control panel does.
+    DWORD SoundType();
+    void SetSoundType(DWORD type);
+    bool KeyClicks(DWORD* value);
+    void SetKeyClicks(DWORD value);
+    int AudioRefreshes();  // AudioUpdateFromRegistry calls since boot
+    bool Speakerphone();
+    void SetSpeakerphone(bool on);
+    int WaveOpens();  // opens of "WAV1:" since boot
+
     // ---- what a test reads ----
     std::string HostPath(const std::wstring& devicePath) const;  // device path to host path
     const std::vector<LeakReport>& Leaks() const { return leaks_; }

@@ -5,6 +5,7 @@
 // Pen taps go to the topmost visible, enabled window under the point.
 #include <algorithm>
 
+#include "device/DisplayState.h"
 #include "sim/Device.h"
 #include "sim/Keys.h"
 #include "user/UnregisterFunc1.h"
@@ -202,6 +203,7 @@ void ReleaseThreadHotKeys(Device& device, Thread& thread, int* count) {
 void KeyEvent(Device& device, BYTE key, bool down, bool repeat) {
     UserState& state = *device.user;
     bool wasDown = (state.keys[key] & 0x80) != 0;
+    device::PowerOnKey(device, key, down, wasDown);
     SetKey(state, key, down);
     UINT combination = CombinationOf(ModifiersDown(state) & ~OwnModifier(key), key);
     UserState::Pressed& pressed = state.pressed[key];
@@ -262,6 +264,7 @@ void PersonKey(Device& device, BYTE key, bool down, bool repeatWhileHeld) {
 
 void PersonTap(Device& device, int x, int y) {
     UserState& state = *device.user;
+    device::PowerOnTap(device);
     state.lastPoint = POINT{x, y};
     HWND target = nullptr;
     if (Window* capture = FindWindowRecord(state.capture); capture != nullptr && capture->thread != nullptr) {

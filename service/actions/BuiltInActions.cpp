@@ -76,12 +76,6 @@ static void BluetoothAction() {
     EndActionNotice(NOTICE_BLUETOOTH, start);
 }
 
-static void SoundAction() {
-    DWORD start = BeginActionNotice(NOTICE_SOUND, SoundProfileIsOn() ? 503 : 504);
-    SoundProfileToggle();
-    EndActionNotice(NOTICE_SOUND, start);
-}
-
 static void WlanAction() {
     DWORD start = BeginActionNotice(NOTICE_WLAN, WlanIsOn() ? 509 : 508);
     WlanToggle();
@@ -105,7 +99,8 @@ static void RunGuarded(WORD code) {
     switch (code) {
         case BA_DISPLAY_TOGGLE: DisplayToggle(); break;
         case BA_BLUETOOTH_TOGGLE: BluetoothAction(); break;
-        case BA_SOUND_TOGGLE: SoundAction(); break;
+        // Shows its own notice, and none where the device has no sound settings to switch.
+        case BA_SOUND_TOGGLE: SoundProfileToggle(); break;
         case BA_WLAN_TOGGLE: WlanAction(); break;
         default: break;
     }

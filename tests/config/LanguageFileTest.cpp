@@ -1,3 +1,4 @@
+#include "TestDeviceFolder.h"
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -149,7 +150,7 @@ TEST(CheckedFormat, ConversionsThatDoNotFitTheArgumentsStayText) {
         {L"trailing %", "", L"trailing %"},
     };
     sim::Device device;
-    ASSERT_TRUE(device.Boot("minimal", ::testing::TempDir() + "checked-format"));
+    ASSERT_TRUE(device.Boot("minimal", TestDeviceFolder("checked-format")));
     device.Call([&] {
         for (const Case& c : cases) {
             FormatArg args[5];
@@ -219,7 +220,7 @@ TEST(CheckedFormatReal, RealNumbersAreWrittenAsTheDevicesLibraryWould) {
         {L"%f", 1.5, L"1.500000"},          {L"%.9f", 1.5, L"%.9f"},
     };
     sim::Device device;
-    ASSERT_TRUE(device.Boot("minimal", ::testing::TempDir() + "checked-real"));
+    ASSERT_TRUE(device.Boot("minimal", TestDeviceFolder("checked-real")));
     device.Call([&] {
         for (const Case& c : cases) {
             FormatArg arg = RealArg(c.value);

@@ -1,3 +1,4 @@
+#include "TestDeviceFolder.h"
 #include "DeviceFixture.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(SystemInfoErrors, MetricsTheProfileLeavesOutFollowTheDpi) {
     ASSERT_TRUE(profile.Parse("[screen]\nwidth = 480\nheight = 640\ndpi = 192\n[metrics]\ncycaption = 40\n43 = 1\n",
                               ".", nullptr));
     std::string error;
-    ASSERT_TRUE(device.Boot(profile, ::testing::TempDir() + "device-metrics-dpi", true, &error)) << error;
+    ASSERT_TRUE(device.Boot(profile, TestDeviceFolder("device-metrics-dpi"), true, &error)) << error;
     device.Call([&] {
         EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 40) << "the profile's value wins";
         EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 52) << "26 at 96 dpi, doubled";

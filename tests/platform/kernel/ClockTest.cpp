@@ -1,3 +1,4 @@
+#include "TestDeviceFolder.h"
 #include "KernelFixture.h"
 
 #include <sstream>
@@ -28,7 +29,7 @@ TEST(ClockWrap, TheTickCountWrapsAtTwoToThe32) {
     sim::Device device;
     sim::Profile profile;
     ASSERT_TRUE(profile.Parse("[clock]\ntick_start = 0xFFFFFF00\n", ".", nullptr));
-    ASSERT_TRUE(device.Boot(profile, ::testing::TempDir() + "kernel-wrap"));
+    ASSERT_TRUE(device.Boot(profile, TestDeviceFolder("kernel")));
     DWORD before = 0, after = 0;
     device.Call([&] {
         before = GetTickCount();
@@ -44,7 +45,7 @@ TEST(ClockZone, LocalTimeFollowsTheProfilesBias) {
     sim::Device device;
     sim::Profile profile;
     ASSERT_TRUE(profile.Parse("[clock]\nstart = 2008-12-31 23:30:00\nbias_minutes = -60\n", ".", nullptr));
-    ASSERT_TRUE(device.Boot(profile, ::testing::TempDir() + "kernel-zone"));
+    ASSERT_TRUE(device.Boot(profile, TestDeviceFolder("kernel")));
     SYSTEMTIME utc{}, local{};
     device.Call([&] {
         GetSystemTime(&utc);

@@ -1,3 +1,4 @@
+#include "TestDeviceFolder.h"
 #include "KernelFixture.h"
 
 #include "kernel/Image.h"
@@ -14,7 +15,7 @@ struct LoaderTest : ::testing::Test {
             L"testlib", {{"Answer", 0, &Answer42}, {"", 5, &Answer7}, {"Hidden", 6, &Answer7}}});
         sim::Profile profile;
         ASSERT_TRUE(profile.Parse("[loader]\nmissing = testlib.dll!Hidden\n", ".", nullptr));
-        ASSERT_TRUE(device.Boot(profile, ::testing::TempDir() + "kernel-loader"));
+        ASSERT_TRUE(device.Boot(profile, TestDeviceFolder("kernel-loader")));
         ASSERT_TRUE(sim::storage::WriteWholeFile(device, L"\\Windows\\testlib.dll", sim::LibraryImageText(L"testlib")));
         ASSERT_TRUE(sim::storage::WriteWholeFile(device, L"\\Windows\\data.dll", "not an image"));
     }

@@ -130,12 +130,4 @@ TEST_F(DriverTest, ADeviceLeftOpenIsALeakedHandle) {
     EXPECT_EQ(device->Leaks()[0].handles, 1);
 }
 
-TEST_F(DriverTest, TheSoundDeviceOpensButItsControlsAreNotModelled) {
-    BYTE value[4] = {};
-    Control result = Send(L"WAV1:", 0x1D000C, value, 4);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, static_cast<DWORD>(ERROR_NOT_SUPPORTED));
-    EXPECT_EQ(device->Unmodelled(), 1);
-}
-
 }  // namespace

@@ -24,7 +24,7 @@ struct ActionsFixture : ServiceFixture {
             L":500\n1033: \"Morvik\"\n"
             L":501\n1033: \"Bluetooth on\"\n:502\n1033: \"Bluetooth off\"\n"
             L":503\n1033: \"Vibrate\"\n:504\n1033: \"Sound on\"\n"
-            L":505\n1033: \"Restarting\"\n:506\n1033: \"Disconnecting\"\n"
+            L":505\n1033: \"Restarting\"\n:506\n1033: \"Disconnecting\"\n:507\n1033: \"Keeping awake\"\n"
             L":508\n1033: \"WLAN on\"\n:509\n1033: \"WLAN off\"\n"
             L":550\n1033: \"Unknown action %d\"\n:551\n1033: \"Morvik error\"\n");
     }

@@ -2,6 +2,8 @@
 // posted to its window.
 #include "service/actions/ActionsFixture.h"
 
+#include <algorithm>
+
 #include "service/ServiceState.h"
 #include "service/actions/BuiltInActions.h"
 
@@ -32,8 +34,8 @@ std::vector<std::string> Keystroke(const std::vector<std::string>& keys) {
     return lines;
 }
 
-// With the desktop in front and nothing connected. The device controls behind
-// 10, 20, 21, 24, 28, 29, 31, 35 and 37 are not driven yet, so they write nothing;
+// With the desktop in front and nothing connected. The restart of 19
+// is refused (see the test), so its notice comes and goes;
 // the tool-window posts of 7, 18, 22, 25 and 27 stay inside the service.
 const DispatchCase kDispatch[] = {
     {0, {}, {}, true},
@@ -50,9 +52,10 @@ const DispatchCase kDispatch[] = {
     {7, {}, {}, true},
     {8, ShellHotKey(112, "0x00700000", "0x00701000"), ShellHotKey(0, "0x00700000", "0x00701000"), false},
     {9, ShellHotKey(113, "0x00710000", "0x00711000"), ShellHotKey(1, "0x00710000", "0x00711000"), false},
-    {10, {}, {}, true},
+    {10, {"Morvik.exe display-power state=off value=4"}, {}, true},
     {11, Notice(12, "Bluetooth on"), {}, true},
-    {12, Notice(11, "Sound on"), {}, true},
+    // The profiles start with sound on.
+    {12, {Notice(11, "Vibrate")[0], "Morvik.exe sound-set event=0 type=vibrate", Notice(11, "Vibrate")[1]}, {}, true},
     {13, {}, {}, true},
     {14, Keystroke({"0x11 down", "0x41 down", "0x41 up", "0x11 up"}), {}, true},
     {15, Keystroke({"0x11 down", "0x43 down", "0x43 up", "0x11 up"}), {}, true},
@@ -60,19 +63,22 @@ const DispatchCase kDispatch[] = {
     {17, Keystroke({"0x11 down", "0x56 down", "0x56 up", "0x11 up"}), {}, true},
     {18, {}, {}, true},
     {19, Notice(10, "Restarting"), {}, true},
-    {20, {}, {}, true},
-    {21, {}, {}, true},
+    // The display is off since 10, so the power key switches it on instead of suspending.
+    {20, {"Morvik.exe display-power state=on value=1"}, {}, true},
+    // A Smartphone's driver does not rotate.
+    {21, {"Morvik.exe display-orientation from=0 to=90 width=320 height=240"}, {}, false},
     {22, {}, {}, true},
     {23, Notice(14, "Disconnecting"), {}, true},
-    {24, {}, {}, true},
+    {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
     {25, {}, {}, true},
     {26, Notice(16, "WLAN on"), {}, true},
     {27, {}, {}, true},
-    {28, {}, {}, true},
-    {29, {}, {}, true},
+    {28, {"Morvik.exe connmgr-request network=", "device ras-connect entry=\"GPRS Internet\""}, {}, true},
+    // The connection that 28 made is hung up, so nothing is requested.
+    {29, {"Morvik.exe ras-hang-up entry=\"GPRS Internet\""}, {}, true},
     // The desktop alone is listed, and brought to the front again.
     {30, {"Morvik.exe send to=DesktopExplorerWindow title=\"Desktop\" msg=0x007F wParam=0x1"}, {}, true},
-    {31, {}, {}, true},
+    {31, {"Morvik.exe display-orientation from=90 to=0 width=240 height=320"}, {}, false},
     {32, ShellHotKey(1, "0x00720000", "0x00721000"), ShellHotKey(7, "0x00720000", "0x00721000"), false},
     {33,
      {"cprog.exe phone-key id=0 lParam=0x00730000 vk=VK_TEND down",
@@ -80,9 +86,9 @@ const DispatchCase kDispatch[] = {
      {},
      true},
     {34, Keystroke({"0x85 down", "0x85 up"}), {}, true},
-    {35, {}, {}, true},
+    {35, {"Morvik.exe key-inject vk=0x7F down", "Morvik.exe key-inject vk=0x7F up", "cprog.exe speakerphone state=on"}, {}, true},
     {36, {"camera-setting value=1"}, {}, true},
-    {37, {}, {}, true},
+    {37, {"Morvik.exe radio-set name=\"Phone\" type=2 state=0 was=1", "Morvik.exe radio-set name=\"Phone Data\" type=2 state=0 was=1"}, {}, true},
 };
 
 struct DispatchTest : ActionsFixture, ::testing::WithParamInterface<const char*> {
@@ -91,6 +97,8 @@ struct DispatchTest : ActionsFixture, ::testing::WithParamInterface<const char*>
 
 TEST_P(DispatchTest, EveryNumberRunsItsAction) {
     bool smartphone = std::string(GetParam()).find("smartphone") != std::string::npos;
+    // A real restart would end the service in the middle of the walk.
+    device.faults.Add("KernelIoControl", "IOCTL_HAL_REBOOT");
     StartWith("0002");
     for (const DispatchCase& c : kDispatch) {
         SCOPED_TRACE("action " + std::to_string(c.code));
@@ -98,6 +106,10 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
         size_t from = device.journal.Size();
         Run(c.code);
         std::vector<std::string> effects = EffectsSince(from);
+        // From 24 on keep-awake is on, and the main timer resets the idle timer every 15 seconds.
+        effects.erase(std::remove_if(effects.begin(), effects.end(),
+                                     [](const std::string& line) { return line.find(" idle-reset") != std::string::npos; }),
+                      effects.end());
         if (expected.empty())
             EXPECT_TRUE(effects.empty()) << Joined(effects);
         else

@@ -77,8 +77,8 @@ TEST_F(NoticeTest, GuardedActionsAreDroppedWhileAToolWindowHoldsTheBusyFlag) {
     for (WORD code : {WORD(BA_DISPLAY_TOGGLE), WORD(BA_BLUETOOTH_TOGGLE), WORD(BA_SOUND_TOGGLE), WORD(BA_WLAN_TOGGLE)})
         Run(code, 500);
     EXPECT_FALSE(Logged("notification-", from)) << device.journal.Text(from);
-    Run(BA_SOFT_RESET);
-    EXPECT_TRUE(Logged("notification-add id=10", from)) << "an unguarded action runs";
+    Run(BA_DISCONNECT_DATA);
+    EXPECT_TRUE(Logged("notification-add id=14", from)) << "an unguarded action runs";
     bool stillBusy = false;
     InService([&] { stillBusy = Service()->busy; });
     EXPECT_TRUE(stillBusy) << "a dropped request leaves the flag to its owner";
