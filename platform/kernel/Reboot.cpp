@@ -13,8 +13,6 @@
 
 namespace sim {
 
-void ReleaseHeap(Process& process);  // kernel/MemoryApi.cpp
-
 void Device::Reboot() {
     if (scheduler.InThread()) {
         std::fprintf(stderr, "sim: Device::Reboot was called on a simulated thread\n");
@@ -39,26 +37,13 @@ void Device::Reboot() {
     for (Process* process : ending) {
         process->exitCode = 0;
         LogAs(process->label, "process-exit", "pid=" + std::to_string(process->id) + " code=0 by=reboot");
-        process->handles.clear();
-        process->modules.clear();
-        ReleaseHeap(*process);
-        for (auto& [key, slot] : process->locals) {
-            slot.destruct(slot.memory);
-            ::operator delete(slot.memory);
-        }
-        process->locals.clear();
+        ReleaseProcessState(*process);
         for (auto& thread : process->threads) thread->WakeWaiters();
         process->WakeWaiters();
     }
     ++bootCount;
     tickAtBoot = static_cast<uint32_t>(0u - static_cast<uint32_t>(scheduler.Now()));
-    LogAs("device", "boot", Quote(profile.Get("device", "name", "device")) + " profile=" +
-                                Quote(std::filesystem::path(profile.path).filename().string()));
-    storage::Boot(*this);
-    user::Boot(*this);
-    shell::Boot(*this);
-    device::PowerBoot(*this);
-    device::StartStartUpFolder(*this);
+    BootSubsystems();
     scheduler.RunReady();
 }
 

@@ -110,12 +110,7 @@ bool Device::Boot(const Profile& loaded, const std::string& deviceFolder, bool f
     tickAtBoot = static_cast<uint32_t>(profile.Int("clock", "tick_start", 0));
     ++bootCount;
     booted_ = true;
-    LogAs("device", "boot", Quote(profile.Get("device", "name", "device")) + " profile=" +
-                                Quote(std::filesystem::path(profile.path).filename().string()));
-    storage::Boot(*this);
-    user::Boot(*this);
-    shell::Boot(*this);
-    device::PowerBoot(*this);
+    BootSubsystems();
     scheduler.RunReady();
     return true;
 }
@@ -401,6 +396,23 @@ void Device::FinishProcess(Process& process) {
         LogAs(process.label, "leak", details);
         leaks_.push_back(leaks);
     }
+    ReleaseProcessState(process);
+    process.ended = true;
+    for (auto& thread : process.threads) thread->WakeWaiters();
+    process.WakeWaiters();
+}
+
+void Device::BootSubsystems() {
+    LogAs("device", "boot", Quote(profile.Get("device", "name", "device")) + " profile=" +
+                                Quote(std::filesystem::path(profile.path).filename().string()));
+    storage::Boot(*this);
+    user::Boot(*this);
+    shell::Boot(*this);
+    device::PowerBoot(*this);
+    device::StartStartUpFolder(*this);
+}
+
+void Device::ReleaseProcessState(Process& process) {
     process.handles.clear();
     process.modules.clear();
     ReleaseHeap(process);
@@ -409,9 +421,6 @@ void Device::FinishProcess(Process& process) {
         ::operator delete(slot.memory);
     }
     process.locals.clear();
-    process.ended = true;
-    for (auto& thread : process.threads) thread->WakeWaiters();
-    process.WakeWaiters();
 }
 
 void Device::Teardown() {
@@ -431,13 +440,7 @@ void Device::Teardown() {
     for (auto& [id, process] : processes)
         if (!process->ended && process->LiveThreads() == 0) {
             process->ended = true;
-            process->handles.clear();
-            ReleaseHeap(*process);
-            for (auto& [key, slot] : process->locals) {
-                slot.destruct(slot.memory);
-                ::operator delete(slot.memory);
-            }
-            process->locals.clear();
+            ReleaseProcessState(*process);
         }
     processes.clear();
 }

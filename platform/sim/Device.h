@@ -208,6 +208,10 @@ public:
 
 private:
     void ThreadFinished(Thread* thread);
+    // Logs the boot and brings the subsystems and the start-up programs up.
+    void BootSubsystems();
+    // What an ended process held goes: handles, modules, heap, its records.
+    void ReleaseProcessState(Process& process);
     void FinishProcess(Process& process);
     void Teardown();
     std::vector<LeakReport> leaks_;
