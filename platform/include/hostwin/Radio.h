@@ -8,25 +8,6 @@
 #include "WinConstants.h"
 #include "Shell.h"  // GUID
 
-#ifndef S_OK
-#define S_OK ((HRESULT)0L)
-#endif
-#ifndef E_FAIL
-#define E_FAIL ((HRESULT)0x80004005L)
-#endif
-#ifndef E_POINTER
-#define E_POINTER ((HRESULT)0x80004003L)
-#endif
-#ifndef E_INVALIDARG
-#define E_INVALIDARG ((HRESULT)0x80070057L)
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#endif
-#ifndef FAILED
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
-#endif
-
 // ---- power manager ----
 // Device power states; D0 is fully on, D4 off.
 typedef enum _CEDEVICE_POWER_STATE {

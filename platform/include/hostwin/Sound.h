@@ -8,22 +8,6 @@
 #include "WinTypes.h"
 #include "WinConstants.h"
 
-#ifndef S_OK
-#define S_OK ((HRESULT)0L)
-#endif
-#ifndef E_FAIL
-#define E_FAIL ((HRESULT)0x80004005L)
-#endif
-#ifndef E_INVALIDARG
-#define E_INVALIDARG ((HRESULT)0x80070057L)
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
-#endif
-#ifndef FAILED
-#define FAILED(hr) (((HRESULT)(hr)) < 0)
-#endif
-
 // The sound events of the shell's sound settings; the stand-in models only
 // the one that stands for every event.
 typedef enum tagSND_EVENT {
