@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "config/ControlMessages.h"
 #include "sim/Device.h"
 #include "sim/Keys.h"
 
@@ -27,6 +28,20 @@ struct ServiceFixture : ::testing::Test {
         ASSERT_TRUE(device.Boot(ProfileName(), TestDeviceFolder("service"), true, &error)) << error;
         ASSERT_TRUE(device.InstallProgram(kProgram, L"Morvik"));
         WriteLanguageFile(L":0\n1033: \"English\"\n:1\n1033: \"One\"\n");
+    }
+
+    // Every test ends by quitting a service that still runs: it must end, and
+    // leave nothing behind, whatever the test did to it.
+    void TearDown() override {
+        if (::testing::Test::HasFatalFailure() || device.Asleep() || device.OpenMessageBoxes() > 0) return;
+        sim::Process* service = device.FindProcessByName(L"Morvik.exe");
+        if (service == nullptr || ServiceWindow() == nullptr) return;
+        DWORD id = service->id;
+        PostToService(WM_BTN_QUIT, 0);
+        device.RunFor(5000);
+        EXPECT_FALSE(device.Running(id)) << "the service did not end on quit";
+        for (const sim::LeakReport& leak : device.Leaks())
+            EXPECT_NE(leak.process, "Morvik.exe") << "the service left something behind";
     }
 
     void WriteConfig(const std::string& text) {
