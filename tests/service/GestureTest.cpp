@@ -2,6 +2,7 @@
 #include "ServiceFixture.h"
 #include "config/ControlMessages.h"
 
+#include <random>
 #include <sstream>
 
 namespace {
@@ -187,6 +188,61 @@ TEST_F(GestureTest, AReportForAButtonThatAReloadRemovedIsIgnored) {
     device.RunFor(2000);
     EXPECT_TRUE(Marks(from, 0).empty()) << device.journal.Text(from);
     EXPECT_TRUE(device.Running(device.FindProcessByName(L"Morvik.exe")->id));
+}
+
+}  // namespace
+
+namespace {
+
+// A small model of the gesture table for one button whose four slots all
+// start programs: which slots a walk of presses and gaps runs, in order.
+// Durations and gaps keep clear of the thresholds and of the tick-phase
+// windows, so that the order of the slots is fully determined.
+std::vector<std::string> ModelGestures(const std::vector<std::pair<int, int>>& walk) {
+    static const char* const kNames[] = {"single", "double", "triple", "hold"};
+    std::vector<std::string> ran;
+    int shortPresses = 0;
+    for (auto [down, gap] : walk) {
+        if (down > 400) {
+            ran.push_back(kNames[3]);
+            shortPresses = 0;
+        } else if (++shortPresses == 3) {
+            ran.push_back(kNames[2]);
+            shortPresses = 0;
+        } else if (gap > 500) {
+            ran.push_back(kNames[shortPresses - 1]);
+            shortPresses = 0;
+        }
+    }
+    return ran;
+}
+
+TEST_F(GestureTest, SeededWalksAgreeWithTheModel) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        StartWith("0006", "Key 40C1 e0001 e0002 e0003 e0004\r\n");
+        std::mt19937 random(seed);
+        auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        std::vector<std::pair<int, int>> walk;
+        for (int i = 0; i < 30; ++i) {
+            int kind = pick(0, 5);
+            int down = kind < 4 ? pick(50, 380) : kind == 4 ? pick(420, 780) : pick(920, 1500);
+            int gap = pick(0, 1) == 0 ? pick(60, 380) : pick(520, 1500);
+            walk.emplace_back(down, gap);
+        }
+        walk.back().second = 1500;  // let the last gesture finish
+        size_t from = device.journal.Size();
+        for (auto [down, gap] : walk) {
+            device.Hold(VK_APP1, static_cast<sim::Ms>(down));
+            device.RunFor(static_cast<sim::Ms>(gap));
+        }
+        std::vector<std::string> ran;
+        for (auto& [name, time] : Marks(from, 0)) ran.push_back(name);
+        EXPECT_EQ(ran, ModelGestures(walk));
+        EXPECT_GE(ran.size(), 10u) << "a walk of 30 moves runs many gestures";
+        PostToService(WM_BTN_QUIT, 0);
+        device.RunFor(500);
+    }
 }
 
 }  // namespace
