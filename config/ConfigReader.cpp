@@ -1,4 +1,5 @@
 #include "config/ConfigReader.h"
+#include "config/WideText.h"
 
 #include <string.h>
 
@@ -107,20 +108,8 @@ void ClearSlot(ActionSlot* slot) {
     slot->code = 0;
 }
 
-size_t TextLength(const WCHAR* text) {
-    size_t length = 0;
-    while (text[length] != 0) ++length;
-    return length;
-}
-
-void CopyBounded(WCHAR* target, const WCHAR* source, size_t count, size_t capacity) {
-    if (count > capacity - 1) count = capacity - 1;
-    for (size_t i = 0; i < count; ++i) target[i] = source[i];
-    target[count] = 0;
-}
-
 void CopyMessage(ConfigError* error, const WCHAR* message) {
-    CopyBounded(error->message, message, TextLength(message), CONFIG_MESSAGE_CHARS);
+    CopyBounded(error->message, message, CONFIG_MESSAGE_CHARS);
 }
 
 bool SameKeyword(const WCHAR* keyword, size_t length, const char* name) {
@@ -200,9 +189,9 @@ bool ParseExec(ParseState* state, const WCHAR* rest) {
         while (*pathEnd != 0 && !IsWhite(*pathEnd)) ++pathEnd;
         p = pathEnd;
     }
-    CopyBounded(entry->path, pathStart, static_cast<size_t>(pathEnd - pathStart), MAX_PATH);
+    CopyCount(entry->path, pathStart, static_cast<int>(pathEnd - pathStart), MAX_PATH);
     while (IsWhite(*p)) ++p;
-    CopyBounded(entry->args, p, TextLength(p), MAX_PATH);
+    CopyBounded(entry->args, p, MAX_PATH);
     ++state->execCount;
     return true;
 }
@@ -285,9 +274,9 @@ bool ParseLine(ParseState* state, const WCHAR* line) {
     if (*rest != 0) ++rest;
     while (*rest != 0 && *rest < 0x20) ++rest;
     WCHAR trimmed[CONFIG_LINE_CHARS + 1];
-    size_t restLength = TextLength(rest);
+    int restLength = TextLength(rest);
     while (restLength > 0 && IsWhite(rest[restLength - 1])) --restLength;
-    CopyBounded(trimmed, rest, restLength, CONFIG_LINE_CHARS + 1);
+    CopyCount(trimmed, rest, restLength, CONFIG_LINE_CHARS + 1);
     if (keywordLength > 61) return true;
 
     if (SameKeyword(line, keywordLength, "Key")) return ParseKey(state, trimmed);

@@ -1,16 +1,11 @@
 #include "config/InstallFolder.h"
+#include "config/WideText.h"
 
 struct InstallFolderState {
     bool known;
     WCHAR folder[MAX_PATH];
 };
 PROCESS_LOCAL(InstallFolderState, g_install);
-
-static void CopyBounded(WCHAR* target, const WCHAR* source, int capacity) {
-    int i = 0;
-    for (; i < capacity - 1 && source[i] != 0; ++i) target[i] = source[i];
-    target[i] = 0;
-}
 
 // The program's own path cut after its last backslash; false when the path
 // cannot be had.
@@ -47,8 +42,7 @@ WCHAR* GetInstallFolder(WCHAR* folder) {
 
 WCHAR* InstallFilePath(WCHAR* path, const WCHAR* fileName) {
     GetInstallFolder(path);
-    int length = 0;
-    while (path[length] != 0) ++length;
+    int length = TextLength(path);
     CopyBounded(path + length, fileName, MAX_PATH - length);
     return path;
 }

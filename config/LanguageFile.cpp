@@ -1,4 +1,5 @@
 #include "config/LanguageFile.h"
+#include "config/WideText.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ const DWORD kPoolChars = STRING_POOL_BYTES / 2;
 bool IsTrimmed(WCHAR c) { return c >= 1 && c <= 32; }
 bool IsBlank(WCHAR c) { return c == L' ' || c == L'\t'; }
 bool IsDigit(WCHAR c) { return c >= L'0' && c <= L'9'; }
-
-void CopyBounded(WCHAR* target, const WCHAR* source, int capacity) {
-    int i = 0;
-    for (; i < capacity - 1 && source[i] != 0; ++i) target[i] = source[i];
-    target[i] = 0;
-}
 
 // Reads a UTF-16LE file in pieces of at most LANGUAGE_LINE_CHARS characters,
 // a piece ending after a line feed.

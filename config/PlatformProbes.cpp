@@ -1,6 +1,7 @@
 #include "config/PlatformProbes.h"
 
 #include "MorvikPlatform.h"
+#include "config/WideText.h"
 
 bool IsSmartphone() {
     WCHAR platform[63];  // 126 bytes
@@ -8,14 +9,7 @@ bool IsSmartphone() {
     if (!SystemParametersInfoW(SPI_GETPLATFORMTYPE, sizeof(platform), platform, 0))
         return GetLastError() == ERROR_ACCESS_DENIED;
     platform[62] = 0;
-    const WCHAR* expected = L"smartphone";
-    int i = 0;
-    for (; expected[i] != 0; ++i) {
-        WCHAR c = platform[i];
-        if (c >= L'A' && c <= L'Z') c = static_cast<WCHAR>(c - L'A' + L'a');
-        if (c != expected[i]) return false;
-    }
-    return platform[i] == 0;
+    return SameTextNoCase(platform, L"smartphone");
 }
 
 bool IsPhoneDevice() {

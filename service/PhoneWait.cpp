@@ -1,4 +1,5 @@
 #include "service/PhoneWait.h"
+#include "config/WideText.h"
 
 enum { PHONE_CHECKS = 22, PHONE_CHECK_PAUSE_MS = 2000, PHONE_SETTLE_MS = 15000 };
 
@@ -7,16 +8,6 @@ bool BindsPhoneButtons(const ButtonConfig* config) {
         if (config->keys[i].keyCode == KEY_END || config->keys[i].keyCode == KEY_TALK) return true;
     }
     return false;
-}
-
-static bool SameNameNoCase(const WCHAR* a, const WCHAR* b) {
-    for (;; ++a, ++b) {
-        WCHAR x = *a, y = *b;
-        if (x >= L'A' && x <= L'Z') x = static_cast<WCHAR>(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z') y = static_cast<WCHAR>(y - L'A' + L'a');
-        if (x != y) return false;
-        if (x == 0) return true;
-    }
 }
 
 bool IsPhoneApplicationWindow(HWND window) {
@@ -32,7 +23,7 @@ bool IsPhoneApplicationWindow(HWND window) {
     const WCHAR* name = path;
     for (const WCHAR* p = path; *p != 0; ++p)
         if (*p == L'\\') name = p + 1;
-    return SameNameNoCase(name, L"cprog.exe");
+    return SameTextNoCase(name, L"cprog.exe");
 }
 
 static BOOL CALLBACK FindPhoneWindow(HWND window, LPARAM found) {

@@ -1,4 +1,5 @@
 #include "service/ActionExecutor.h"
+#include "config/WideText.h"
 
 #include "config/ButtonConfig.h"
 #include "config/LanguageFile.h"
@@ -15,21 +16,6 @@ enum {
 
 static const WCHAR kAliasKey[] = L"SOFTWARE\\Microsoft\\Shell\\Rai\\";
 enum { ALIAS_KEY_CHARS = sizeof(kAliasKey) / sizeof(kAliasKey[0]) - 1 };
-
-static int TextLength(const WCHAR* text) {
-    int length = 0;
-    while (text[length] != 0) ++length;
-    return length;
-}
-
-// Appends as much of text as fits; the buffer stays terminated.
-static void AppendText(WCHAR* buffer, int capacity, const WCHAR* text) {
-    int at = TextLength(buffer);
-    while (*text != 0 && at < capacity - 1) buffer[at++] = *text++;
-    buffer[at] = 0;
-}
-
-static WCHAR LowerAscii(WCHAR c) { return c >= L'A' && c <= L'Z' ? static_cast<WCHAR>(c - L'A' + L'a') : c; }
 
 static bool IsShortcutPath(const WCHAR* path) {
     static const WCHAR kExtension[] = L".lnk";
@@ -65,8 +51,8 @@ static void ResolveAlias(WCHAR* target, int capacity) {
     }
     WCHAR keyName[ALIAS_KEY_CHARS + SHORTCUT_TARGET_CHARS + 1];
     keyName[0] = 0;
-    AppendText(keyName, sizeof(keyName) / sizeof(keyName[0]), kAliasKey);
-    AppendText(keyName, sizeof(keyName) / sizeof(keyName[0]), target);
+    AppendBounded(keyName, sizeof(keyName) / sizeof(keyName[0]), kAliasKey);
+    AppendBounded(keyName, sizeof(keyName) / sizeof(keyName[0]), target);
     HKEY key = NULL;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyName, 0, 0, &key) != ERROR_SUCCESS) return;
     BYTE value[ALIAS_VALUE_BYTES];
@@ -100,8 +86,8 @@ static WCHAR* SplitCommandLine(WCHAR* commandLine, WCHAR** program) {
 static void ReportStartFailure(const WCHAR* program) {
     WCHAR text[START_ERROR_CHARS];
     text[0] = 0;
-    AppendText(text, START_ERROR_CHARS, GetString(STRING_START_FAILED));
-    AppendText(text, START_ERROR_CHARS, program);
+    AppendBounded(text, START_ERROR_CHARS, GetString(STRING_START_FAILED));
+    AppendBounded(text, START_ERROR_CHARS, program);
     MessageBoxW(Service()->mainWindow, text, GetString(STRING_ERROR_CAPTION), MB_ICONSTOP | MB_TOPMOST);
 }
 
@@ -114,7 +100,7 @@ int StartProgram(const WCHAR* path, const WCHAR* args) {
     if (IsShortcutPath(path) && TextLength(path) < MAX_PATH) {
         // The shell's call takes a writable path.
         shortcut[0] = 0;
-        AppendText(shortcut, MAX_PATH, path);
+        AppendBounded(shortcut, MAX_PATH, path);
         target[0] = 0;
         if (SHGetShortcutTarget(shortcut, target, SHORTCUT_TARGET_CHARS + 1)) {
             // Whatever the call left, the buffer ends terminated.

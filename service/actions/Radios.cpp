@@ -1,4 +1,5 @@
 #include "service/actions/Radios.h"
+#include "config/WideText.h"
 
 #include "MorvikPlatform.h"
 
@@ -43,22 +44,6 @@ struct RadiosState {
 
 PROCESS_LOCAL(RadiosState, g_radios);
 
-static WCHAR FoldCase(WCHAR c) { return c >= L'A' && c <= L'Z' ? static_cast<WCHAR>(c - L'A' + L'a') : c; }
-
-static bool SameName(const WCHAR* a, const WCHAR* b) {
-    while (*a != 0 && FoldCase(*a) == FoldCase(*b)) {
-        ++a;
-        ++b;
-    }
-    return FoldCase(*a) == FoldCase(*b);
-}
-
-static int Length(const WCHAR* text) {
-    int length = 0;
-    while (text[length] != 0) ++length;
-    return length;
-}
-
 // Appends text to buffer at *at, cutting at capacity - 1 characters.
 static void Append(WCHAR* buffer, int capacity, int* at, const WCHAR* text) {
     while (*text != 0 && *at < capacity - 1) buffer[(*at)++] = *text++;
@@ -81,7 +66,7 @@ static RadiosState* State() {
 
 static bool Listed(const RadiosState* wlan, const WCHAR* name) {
     for (int i = 0; i < wlan->count; ++i)
-        if (SameName(wlan->names[i], name)) return true;
+        if (SameTextNoCase(wlan->names[i], name)) return true;
     return false;
 }
 
@@ -120,7 +105,7 @@ static void WalkRegistry(RadiosState* wlan) {
         DWORD chars = SUBKEY_NAME_CHARS + 1;
         if (RegEnumKeyExW(comm, index, name, &chars, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
         // A name too long for a slot of the list could never be addressed.
-        if (Length(name) > ADAPTER_NAME_CHARS || !IsWireless(name)) continue;
+        if (TextLength(name) > ADAPTER_NAME_CHARS || !IsWireless(name)) continue;
         if (Listed(wlan, name)) {
             wlan->present = 1;
         } else if (wlan->count < MAX_ADAPTERS) {
