@@ -74,6 +74,8 @@ std::string Narrow(std::wstring_view text) {
     return out;
 }
 
+// Decodes UTF-8; every byte that does not start a valid sequence becomes
+// U+FFFD, so that decoding what Narrow wrote gives the same text again.
 std::wstring Widen(std::string_view text) {
     std::wstring out;
     size_t i = 0;
@@ -81,12 +83,29 @@ std::wstring Widen(std::string_view text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         uint32_t code = c;
         int extra = 0;
-        if (c >= 0xF0) { code = c & 0x07; extra = 3; }
-        else if (c >= 0xE0) { code = c & 0x0F; extra = 2; }
-        else if (c >= 0xC0) { code = c & 0x1F; extra = 1; }
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        uint32_t minimum = 0;
+        if (c < 0x80) extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF) code = c & 0x1F, extra = 1, minimum = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF) code = c & 0x0F, extra = 2, minimum = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4) code = c & 0x07, extra = 3, minimum = 0x10000;
+        else extra = -1;
+        bool valid = extra >= 0;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + k >= text.size()) {
+                valid = false;
+                break;
+            }
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) valid = false;
+            else code = (code << 6) | (next & 0x3F);
+        }
+        if (valid && (code < minimum || code > 0x10FFFF)) valid = false;
+        if (!valid) {
+            out += static_cast<wchar_t>(0xFFFD);
+            ++i;
+            continue;
+        }
+        i += 1 + extra;
         if (code >= 0x10000) {
             code -= 0x10000;
             out += static_cast<wchar_t>(0xD800 + (code >> 10));
