@@ -175,14 +175,14 @@ int FormatCheckedText(WCHAR* out, int capacity, const WCHAR* text, const char* s
         }
         // The conversion alone, with the one argument it fits; wsprintfW
         // writes at most 1024 characters.
-        WCHAR spec[16];
-        for (int i = 0; i < conversion.length; ++i) spec[i] = p[i];
-        spec[conversion.length] = 0;
+        WCHAR single[16];
+        for (int i = 0; i < conversion.length; ++i) single[i] = p[i];
+        single[conversion.length] = 0;
         WCHAR piece[1025];
         int written = 0;
         if (conversion.kind == ARG_REAL) written = FormatReal(piece, args[index].real, conversion);
-        else if (conversion.kind == ARG_TEXT) written = wsprintfW(piece, spec, args[index].text);
-        else written = wsprintfW(piece, spec, args[index].number);
+        else if (conversion.kind == ARG_TEXT) written = wsprintfW(piece, single, args[index].text);
+        else written = wsprintfW(piece, single, args[index].number);
         for (int i = 0; i < written; ++i) Put(out, capacity, &length, piece[i]);
         p += conversion.length;
     }
