@@ -42,12 +42,6 @@ LRESULT CALLBACK ConsoleProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            BeginPaint(window, &paint);
-            EndPaint(window, &paint);
-            return 0;
-        }
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -67,12 +67,6 @@ LRESULT Handle(const Application& application, HWND window, UINT message, WPARAM
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            BeginPaint(window, &paint);
-            EndPaint(window, &paint);
-            return 0;
-        }
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
