@@ -190,10 +190,7 @@ int FormatCheckedText(WCHAR* out, int capacity, const WCHAR* text, const char* s
     return length;
 }
 
-bool TextFitsSignature(const WCHAR* text, const char* signature, WCHAR* bad) {
-    int signatureLength = 0;
-    while (signature != NULL && signature[signatureLength] != 0) ++signatureLength;
-    int position = 0;
+const WCHAR* NextConversion(const WCHAR* text, int* length) {
     for (const WCHAR* p = text; *p != 0;) {
         if (*p != L'%') {
             ++p;
@@ -201,17 +198,29 @@ bool TextFitsSignature(const WCHAR* text, const char* signature, WCHAR* bad) {
         }
         Conversion conversion = ScanConversion(p);
         if (!conversion.percent) {
-            int index = position++;
-            if (conversion.kind == 0 || index >= signatureLength || signature[index] != conversion.kind) {
-                if (bad != NULL) {
-                    int n = conversion.length < 15 ? conversion.length : 15;
-                    for (int i = 0; i < n; ++i) bad[i] = p[i];
-                    bad[n] = 0;
-                }
-                return false;
-            }
+            *length = conversion.length;
+            return p;
         }
         p += conversion.length;
+    }
+    return NULL;
+}
+
+bool TextFitsSignature(const WCHAR* text, const char* signature, WCHAR* bad) {
+    int signatureLength = 0;
+    while (signature != NULL && signature[signatureLength] != 0) ++signatureLength;
+    int position = 0;
+    int length = 0;
+    for (const WCHAR* p = NextConversion(text, &length); p != NULL; p = NextConversion(p + length, &length)) {
+        int index = position++;
+        char kind = ScanConversion(p).kind;
+        if (kind != 0 && index < signatureLength && signature[index] == kind) continue;
+        if (bad != NULL) {
+            int n = length < 15 ? length : 15;
+            for (int i = 0; i < n; ++i) bad[i] = p[i];
+            bad[n] = 0;
+        }
+        return false;
     }
     return true;
 }

@@ -30,6 +30,12 @@ int FormatCheckedText(WCHAR* out, int capacity, const WCHAR* text, const char* s
 // the first conversion that does not fit is copied into bad (optional, 16
 // characters).
 bool TextFitsSignature(const WCHAR* text, const char* signature, WCHAR* bad);
+// The next conversion of text as the formatter reads it, "%" with its flags,
+// width, precision, prefix and type ("%%" is literal text and no conversion):
+// returns where it starts and sets length to its characters; null when the
+// text has no further conversion. The language check compares the
+// conversions of one string across its languages with it.
+const WCHAR* NextConversion(const WCHAR* text, int* length);
 // The text of a string number (GetString), formatted against the number's
 // own signature; a number that is never a format is copied as it stands.
 int FormatString(WCHAR* out, int capacity, WORD number, const FormatArg* args, int argCount);
