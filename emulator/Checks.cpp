@@ -1,8 +1,10 @@
 #include "emulator/Checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -99,6 +101,52 @@ void PrintConfig(const ButtonConfig& config) {
         if (config.tmExceptions[t] != nullptr) std::printf("Task manager leaves out: %s\n", sim::Quote(config.tmExceptions[t]).c_str());
 }
 
+// The lines of a language file as the loader reads them: pieces of at most
+// LANGUAGE_LINE_CHARS units, each ending after its line feed, trimmed.
+std::vector<std::wstring> LanguageLines(const std::string& bytes) {
+    std::vector<std::wstring> lines;
+    std::wstring piece;
+    auto finish = [&] {
+        size_t start = 0, end = piece.size();
+        while (start < end && piece[start] >= 1 && piece[start] <= 32) ++start;
+        while (end > start && piece[end - 1] >= 1 && piece[end - 1] <= 32) --end;
+        lines.push_back(piece.substr(start, end - start));
+        piece.clear();
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        piece += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        if (piece.back() == L'\n' || piece.size() == LANGUAGE_LINE_CHARS) finish();
+    }
+    if (!piece.empty()) finish();
+    return lines;
+}
+
+// The texts of one section: the last text of each language wins, as in the
+// loader, and the languages in the order of their first text.
+struct SectionTexts {
+    std::map<WORD, std::wstring> texts;
+    std::vector<WORD> order;
+    void Add(WORD language, const std::wstring& text) {
+        if (texts.count(language) == 0) order.push_back(language);
+        texts[language] = text;
+    }
+};
+
+std::vector<std::wstring> Conversions(const std::wstring& text) {
+    std::vector<std::wstring> conversions;
+    int length = 0;
+    for (const WCHAR* p = NextConversion(text.c_str(), &length); p != nullptr; p = NextConversion(p + length, &length))
+        conversions.emplace_back(p, length);
+    return conversions;
+}
+
+std::string ConversionsText(const std::vector<std::wstring>& conversions) {
+    if (conversions.empty()) return "none";
+    std::wstring joined;
+    for (const std::wstring& conversion : conversions) joined += (joined.empty() ? L"" : L" ") + conversion;
+    return sim::Quote(joined);
+}
+
 int ReadConfigFileOnDevice(const std::string& hostPath);
 int LoadLanguageFileOnDevice(const std::string& hostPath);
 
@@ -116,6 +164,61 @@ int CheckLanguageFile(const std::string& hostPath) {
     std::error_code ignored;
     std::filesystem::remove_all(CheckFolder(), ignored);
     return code;
+}
+
+std::vector<TranslationGap> FindTranslationGaps(const std::string& bytes) {
+    // Section 0, however often it is opened, lists the languages; a later
+    // section of a number already seen is never looked up.
+    SectionTexts languages;
+    std::map<unsigned, SectionTexts> sections;
+    SectionTexts* current = nullptr;
+    LanguageLine parsed;
+    for (const std::wstring& line : LanguageLines(bytes)) {
+        ParseLanguageLine(line.c_str(), &parsed);
+        if (parsed.kind == LINE_SECTION) {
+            if (parsed.section == 0) current = &languages;
+            else if (parsed.section > 0xFFFF || sections.count(parsed.section) != 0) current = nullptr;
+            else current = &sections[parsed.section];
+        } else if (parsed.kind == LINE_ENTRY && current != nullptr) {
+            current->Add(parsed.language, parsed.text);
+        }
+    }
+    std::vector<TranslationGap> gaps;
+    for (unsigned i = 0; i < StringNumberCount(); ++i) {
+        unsigned number = StringNumberAt(i)->number;
+        if (number != 0 && sections.count(number) == 0)
+            gaps.push_back({number, kEveryLanguage, "no section, though the programs use this number"});
+    }
+    for (const auto& [number, section] : sections) {
+        for (WORD language : languages.order)
+            if (section.texts.count(language) == 0)
+                gaps.push_back({number, language, "no text: the section's first text is shown instead"});
+        for (WORD language : section.order)
+            if (languages.texts.count(language) == 0)
+                gaps.push_back({number, language, "a text in a language that section 0 does not list"});
+        const StringNumberInfo* info = FindStringNumber(static_cast<unsigned short>(number));
+        if (section.order.empty() || (info != nullptr && info->arguments == NOT_A_FORMAT)) continue;
+        // Against the first listed language, or where it has no text, against the text shown instead.
+        WORD reference = section.order.front();
+        if (!languages.order.empty() && section.texts.count(languages.order.front()) != 0)
+            reference = languages.order.front();
+        std::vector<std::wstring> expected = Conversions(section.texts.at(reference));
+        for (WORD language : section.order) {
+            std::vector<std::wstring> found = Conversions(section.texts.at(language));
+            if (language == reference || found == expected) continue;
+            gaps.push_back({number, language,
+                            "conversions " + ConversionsText(found) + " where language " + std::to_string(reference) +
+                                " has " + ConversionsText(expected)});
+        }
+    }
+    std::stable_sort(gaps.begin(), gaps.end(),
+                     [](const TranslationGap& a, const TranslationGap& b) { return a.number < b.number; });
+    return gaps;
+}
+
+std::string GapText(const TranslationGap& gap) {
+    std::string who = gap.language == kEveryLanguage ? "Every language" : "Language " + std::to_string(gap.language);
+    return who + ", string " + std::to_string(gap.number) + ": " + gap.problem;
 }
 
 namespace {
@@ -187,6 +290,10 @@ int LoadLanguageFileOnDevice(const std::string& hostPath) {
                 }
             }
             FreeLanguageStrings();
+            std::vector<TranslationGap> gaps = FindTranslationGaps(content);
+            for (const TranslationGap& gap : gaps) std::printf("%s\n", GapText(gap).c_str());
+            if (gaps.empty()) std::printf("Every string has a text in every language, with the same conversions.\n");
+            problems += static_cast<int>(gaps.size());
         },
         kServiceProgram);
     if (problems == 0) std::printf("Every text fits the arguments of its string number.\n");

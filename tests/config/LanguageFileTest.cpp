@@ -174,6 +174,7 @@ TEST(CheckedFormat, ConversionsThatDoNotFitTheArgumentsStayText) {
 }  // namespace
 
 #include "config/StringNumbers.h"
+#include "emulator/Checks.h"
 
 namespace {
 
@@ -186,6 +187,9 @@ TEST_F(ShippedLanguageFileTest, EveryStringNumberIsThereInEveryLanguageAndFitsIt
     std::stringstream bytes;
     bytes << in.rdbuf();
     ASSERT_TRUE(sim::storage::WriteWholeFile(device, kLanguagePath, bytes.str()));
+    // A translation that is missing shows the English text, which the loader
+    // cannot tell from a translation; check-lng's comparison of the languages can.
+    for (const emu::TranslationGap& gap : emu::FindTranslationGaps(bytes.str())) ADD_FAILURE() << emu::GapText(gap);
     AsService([&] {
         WCHAR error[LANGUAGE_ERROR_CHARS] = {};
         ASSERT_EQ(LoadLanguageList(kLanguagePath, error), 1) << sim::Narrow(error);
