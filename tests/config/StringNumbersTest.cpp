@@ -1,5 +1,7 @@
 // The table of string numbers: the lookup is a binary search, so an entry
-// added out of order would silently become unfindable.
+// added out of order would silently become unfindable. That every number the
+// programs use is in the shipped language file with the right arguments is
+// checked against the file itself (LanguageFileTest).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,11 +25,14 @@ TEST(StringNumbers, EveryEntryIsFoundAtItsOwnPlaceAndTheTableIsSorted) {
         for (const char* kind = entry->arguments; *kind != 0; ++kind)
             EXPECT_TRUE(std::strchr("isf", *kind) != nullptr) << entry->number << " has kind " << *kind;
     }
-}
-
-TEST(StringNumbers, NumbersNoProgramUsesAreNotFound) {
-    for (unsigned short number : {2, 49, 99, 114, 219, 606, 783, 65535})
-        EXPECT_EQ(FindStringNumber(number), nullptr) << number;
+    // A number between two entries must not find a neighbour: the formatter
+    // would take that entry's arguments for it.
+    for (unsigned number = 0; number <= 0xFFFF; ++number) {
+        const StringNumberInfo* found = FindStringNumber(static_cast<unsigned short>(number));
+        if (found != nullptr) {
+            EXPECT_EQ(found->number, number);
+        }
+    }
 }
 
 }  // namespace
