@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "service/ServiceState.h"
 #include "service/actions/BuiltInActions.h"
 
 namespace {
@@ -17,6 +16,8 @@ struct DispatchCase {
     std::vector<std::string> pocketPc;
     std::vector<std::string> smartphone;  // empty and sameOnBoth: as on a Pocket PC
     bool sameOnBoth;
+    // The control message the action posts to the service's own window, or 0.
+    UINT posts = 0;
 };
 
 std::vector<std::string> Notice(int id, const std::string& html) {
@@ -35,8 +36,10 @@ std::vector<std::string> Keystroke(const std::vector<std::string>& keys) {
 }
 
 // With the desktop in front and nothing connected. The restart of 19
-// is refused (see the test), so its notice comes and goes;
-// the tool-window posts of 7, 18, 22, 25 and 27 stay inside the service.
+// is refused (see the test), so its notice comes and goes. 7, 18, 22, 25 and
+// 27 post the message of their tool window to the service's own window, which
+// opens the window from its message loop; the windows are not part of the
+// service yet, so the post is all that happens.
 const DispatchCase kDispatch[] = {
     {0, {}, {}, true},
     {1, ShellHotKey(2, "0x00750000", "0x00751000"), ShellHotKey(3, "0x00750000", "0x00751000"), false},
@@ -49,7 +52,7 @@ const DispatchCase kDispatch[] = {
       "shell-key to=taskbar vk=VK_TVOLUMEUP up", "shell-key to=taskbar vk=VK_LWIN up"},
      false},
     {6, Keystroke({"0x5B down", "0x5B up"}), {}, true},
-    {7, {}, {}, true},
+    {7, {}, {}, true, WM_BTN_TASK_MANAGER},
     {8, ShellHotKey(112, "0x00700000", "0x00701000"), ShellHotKey(0, "0x00700000", "0x00701000"), false},
     {9, ShellHotKey(113, "0x00710000", "0x00711000"), ShellHotKey(1, "0x00710000", "0x00711000"), false},
     {10, {"Morvik.exe display-power state=off value=4"}, {}, true},
@@ -61,18 +64,18 @@ const DispatchCase kDispatch[] = {
     {15, Keystroke({"0x11 down", "0x43 down", "0x43 up", "0x11 up"}), {}, true},
     {16, Keystroke({"0x11 down", "0x58 down", "0x58 up", "0x11 up"}), {}, true},
     {17, Keystroke({"0x11 down", "0x56 down", "0x56 up", "0x11 up"}), {}, true},
-    {18, {}, {}, true},
+    {18, {}, {}, true, WM_BTN_MEMORY},
     {19, Notice(10, "Restarting"), {}, true},
     // The display is off since 10, so the power key switches it on instead of suspending.
     {20, {"Morvik.exe display-power state=on value=1"}, {}, true},
     // A Smartphone's driver does not rotate.
     {21, {"Morvik.exe display-orientation from=0 to=90 width=320 height=240"}, {}, false},
-    {22, {}, {}, true},
+    {22, {}, {}, true, WM_BTN_UPTIME},
     {23, Notice(14, "Disconnecting"), {}, true},
     {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
-    {25, {}, {}, true},
+    {25, {}, {}, true, WM_BTN_DATE_TIME},
     {26, Notice(16, "WLAN on"), {}, true},
-    {27, {}, {}, true},
+    {27, {}, {}, true, WM_BTN_ACTION_MENU},
     {28, {"Morvik.exe connmgr-request network=", "device ras-connect entry=\"GPRS Internet\""}, {}, true},
     // The connection that 28 made is hung up, so nothing is requested.
     {29, {"Morvik.exe ras-hang-up entry=\"GPRS Internet\""}, {}, true},
@@ -91,6 +94,49 @@ const DispatchCase kDispatch[] = {
     {37, {"Morvik.exe radio-set name=\"Phone\" type=2 state=0 was=1", "Morvik.exe radio-set name=\"Phone Data\" type=2 state=0 was=1"}, {}, true},
 };
 
+// The control messages that reach the service's window, taken by subclassing
+// it. The depth is the number of control messages being handled when one
+// arrives: 0 for one the message loop delivered, more for one sent from
+// inside the handling of another.
+struct ControlMessageSpy {
+    static inline HWND target = nullptr;
+    static inline WNDPROC original = nullptr;
+    static inline int depth = 0;
+    static inline std::vector<std::string> arrivals;
+
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (window != target) return DefWindowProcW(window, message, wParam, lParam);
+        bool control = message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION;
+        if (control) arrivals.push_back(Arrival(message, wParam, lParam, depth));
+        depth += control;
+        LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
+        depth -= control;
+        return result;
+    }
+    static std::string Arrival(UINT message, WPARAM wParam, LPARAM lParam, int depth) {
+        return std::to_string(message) + " wParam=" + std::to_string(wParam) + " lParam=" + std::to_string(lParam) +
+               " depth=" + std::to_string(depth);
+    }
+    // Run on a thread of the service's process.
+    static void Install(HWND serviceWindow) {
+        target = serviceWindow;
+        depth = 0;
+        arrivals.clear();
+        // The stand-in names window procedures by a number, which a window of
+        // the spy's own class gives.
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.lpszClassName = L"ControlMessageSpy";
+        RegisterClassW(&windowClass);
+        HWND carrier = CreateWindowExW(0, L"ControlMessageSpy", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        LONG spy = GetWindowLongW(carrier, GWL_WNDPROC);
+        DestroyWindow(carrier);
+        UnregisterClassW(L"ControlMessageSpy", nullptr);
+        LONG previous = SetWindowLongW(serviceWindow, GWL_WNDPROC, spy);
+        original = reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(static_cast<uint32_t>(previous)));
+    }
+};
+
 struct DispatchTest : ActionsFixture, ::testing::WithParamInterface<const char*> {
     std::string ProfileName() const override { return GetParam(); }
 };
@@ -100,11 +146,17 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
     // A real restart would end the service in the middle of the walk.
     device.faults.Add("KernelIoControl", "IOCTL_HAL_REBOOT");
     StartWith("0002");
+    HWND serviceWindow = ServiceWindow();
+    InService([&] { ControlMessageSpy::Install(serviceWindow); });
     for (const DispatchCase& c : kDispatch) {
         SCOPED_TRACE("action " + std::to_string(c.code));
         const std::vector<std::string>& expected = smartphone && !c.sameOnBoth ? c.smartphone : c.pocketPc;
         size_t from = device.journal.Size();
+        ControlMessageSpy::arrivals.clear();
         Run(c.code);
+        std::vector<std::string> arrived = {ControlMessageSpy::Arrival(WM_BTN_RUN_ACTION, c.code, 0, 0)};
+        if (c.posts != 0) arrived.push_back(ControlMessageSpy::Arrival(c.posts, 0, 0, 0));
+        EXPECT_EQ(ControlMessageSpy::arrivals, arrived);
         std::vector<std::string> effects = EffectsSince(from);
         // From 24 on keep-awake is on, and the main timer resets the idle timer every 15 seconds.
         effects.erase(std::remove_if(effects.begin(), effects.end(),
@@ -147,45 +199,6 @@ TEST_F(DeviceWithoutPhoneTest, AMissingKeyWindowPostsNothingAndStillCounts) {
     InService([&] { result = RunBuiltInAction(BA_END_KEY); });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(EffectsSince(from).empty()) << device.journal.Text(from);
-}
-
-TEST_F(BuiltInActionsTest, ToolWindowActionsPostTheirMessageToTheServiceWindow) {
-    StartWith("0000");
-    struct Case {
-        WORD code;
-        UINT message;
-    } cases[] = {
-        {BA_TASK_MANAGER, WM_BTN_TASK_MANAGER}, {BA_MEMORY, WM_BTN_MEMORY},       {BA_UPTIME, WM_BTN_UPTIME},
-        {BA_DATE_TIME, WM_BTN_DATE_TIME},       {BA_ACTION_MENU, WM_BTN_ACTION_MENU},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("action " + std::to_string(c.code));
-        int result = -1;
-        MSG posted = {};
-        bool got = false;
-        // The service's window stands in for a window of this thread for the moment, so
-        // that what the action posts can be taken from the queue before the service sees it.
-        InService([&] {
-            WNDCLASSW windowClass = {};
-            windowClass.lpfnWndProc = DefWindowProcW;
-            windowClass.lpszClassName = L"ActionSpy";
-            RegisterClassW(&windowClass);
-            HWND spy = CreateWindowExW(0, L"ActionSpy", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-            HWND serviceWindow = Service()->mainWindow;
-            Service()->mainWindow = spy;
-            result = RunBuiltInAction(c.code);
-            Service()->mainWindow = serviceWindow;
-            got = PeekMessageW(&posted, spy, 0, 0, PM_REMOVE) != FALSE;
-            DestroyWindow(spy);
-            UnregisterClassW(L"ActionSpy", nullptr);
-        });
-        EXPECT_EQ(result, 1);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(posted.message, c.message);
-        EXPECT_EQ(posted.wParam, 0u);
-        EXPECT_EQ(posted.lParam, 0);
-    }
-    QuitAndExpectNoLeaks();
 }
 
 TEST_F(BuiltInActionsTest, AnUnknownNumberShowsTheErrorBoxWithTheNumber) {
