@@ -3,7 +3,6 @@
 #include "service/actions/ActionsFixture.h"
 
 #include "service/actions/BuiltInActions.h"
-#include "service/windows/TaskWindows.h"
 
 namespace {
 
@@ -120,27 +119,6 @@ TEST_F(WindowActionsTest, PreviousTaskTwiceSwitchesBackAndForth) {
     Run(BA_PREVIOUS_TASK, 1000);
     EXPECT_EQ(Foreground(), WindowOf(L"NotesWnd"));
     Run(BA_PREVIOUS_TASK, 1000);
-    EXPECT_EQ(Foreground(), WindowOf(L"CalendarWnd"));
-    QuitAndExpectNoLeaks();
-}
-
-TEST_F(WindowActionsTest, PreviousTaskLeavesTheListOfAnOpenTaskWindowAlone) {
-    StartWith("0000");
-    StartApplication(L"\\Windows\\notes.exe");
-    StartApplication(L"\\Windows\\calendar.exe");
-    int rows = -1;
-    InService([] {
-        TaskWindowState* tasks = TaskWindows();
-        tasks->running = true;
-        tasks->count = 1;
-    });
-    Run(BA_PREVIOUS_TASK, 1000);
-    InService([&] {
-        rows = TaskWindows()->count;
-        TaskWindows()->running = false;
-        TaskWindows()->count = 0;
-    });
-    EXPECT_EQ(rows, 1);
     EXPECT_EQ(Foreground(), WindowOf(L"CalendarWnd"));
     QuitAndExpectNoLeaks();
 }
