@@ -88,9 +88,26 @@ BOOL WINAPI CloseHandle(HANDLE handle) {
     return TRUE;
 }
 
+// A named event that exists already is opened (its own manual-reset and state
+// stay) and the last error says ERROR_ALREADY_EXISTS; names are case-sensitive
+// and last as long as some process holds a handle to the event.
 HANDLE WINAPI CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
-    if (name != nullptr) Dev().NoteUnmodelled("CreateEventW", "named events");
-    return Caller().AddHandle(std::make_shared<sim::EventObject>(manualReset != FALSE, initialState != FALSE));
+    sim::Device& device = Dev();
+    if (name != nullptr && name[0] != 0) {
+        auto found = device.namedObjects.find(name);
+        if (found != device.namedObjects.end()) {
+            if (auto existing = found->second.lock()) {
+                HANDLE handle = Caller().AddHandle(existing);
+                SetLastError(ERROR_ALREADY_EXISTS);
+                return handle;
+            }
+        }
+    }
+    auto event = std::make_shared<sim::EventObject>(manualReset != FALSE, initialState != FALSE);
+    if (name != nullptr && name[0] != 0) device.namedObjects[name] = event;
+    HANDLE handle = Caller().AddHandle(event);
+    SetLastError(ERROR_SUCCESS);
+    return handle;
 }
 
 BOOL WINAPI SetEvent(HANDLE handle) {

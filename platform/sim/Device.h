@@ -205,6 +205,8 @@ public:
     uint32_t tickAtBoot = 0;
     uint32_t bootCount = 0;
     Ms lastIdleReset = 0;        // last SystemIdleTimerReset
+    // Named kernel objects (events) by name; a name lives while a handle to its object does.
+    std::map<std::wstring, std::weak_ptr<KernelObject>> namedObjects;
 
 private:
     void ThreadFinished(Thread* thread);

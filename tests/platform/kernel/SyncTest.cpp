@@ -77,3 +77,45 @@ TEST_F(SyncTest, WaitsEndAtTheEventOrAtTheirTimeOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the event named on its command line, sets it and ends: 1 when the
+// event existed already.
+int OpenAndSetProgram(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, arguments);
+    bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    SetEvent(event);
+    CloseHandle(event);
+    return existed ? 1 : 0;
+}
+
+// Two processes open one named event; the name is gone with its last handle.
+TEST_F(SyncTest, ANamedEventIsSharedBetweenProcessesWhileAHandleLives) {
+    sim::Device::RegisterProgram(L"opener", &OpenAndSetProgram);
+    ASSERT_TRUE(device.InstallProgram(L"\\Windows\\opener.exe", L"opener"));
+    auto runOpener = [](const wchar_t* name) {
+        PROCESS_INFORMATION info;
+        WCHAR arguments[32];
+        wcscpy(arguments, name);
+        EXPECT_TRUE(CreateProcessW(L"\\Windows\\opener.exe", arguments, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   nullptr, &info));
+        WaitForSingleObject(info.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+        return code;
+    };
+    device.Call([&] {
+        HANDLE first = CreateEventW(nullptr, TRUE, FALSE, L"Shared");
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(runOpener(L"Shared"), 1u) << "the other process opened the same event";
+        EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_OBJECT_0) << "set through the other process's handle";
+        EXPECT_EQ(runOpener(L"shared"), 0u) << "names are case-sensitive";
+        CloseHandle(first);
+        EXPECT_EQ(runOpener(L"Shared"), 0u) << "the name went with its last handle";
+    });
+}
+
+}  // namespace
