@@ -4,6 +4,7 @@
 #include "config/ControlMessages.h"
 #include "config/LanguageFile.h"
 #include "service/HotKeyCapture.h"
+#include "service/PressRecognition.h"
 #include "service/PressState.h"
 #include "service/ServiceState.h"
 #include "service/actions/BuiltInActions.h"
@@ -14,7 +15,9 @@ void ReloadConfiguration() {
     ServiceState* service = Service();
     service->suspended = true;
     ReleaseAllButtons();
+    PressedButtons pressed = PressedButtonsBeforeReload();
     ReadConfiguration(&service->config);
+    FollowPressedButtonsAfterReload(pressed);
     LoadLanguageStrings(service->config.Language);
     CaptureAllButtons();
     service->suspended = false;
@@ -46,7 +49,12 @@ LRESULT HandleControlMessage(UINT message, WPARAM wParam) {
             ReloadConfiguration();
             break;
         case WM_BTN_QUIT:
+            // Also when it arrives inside a modal loop (a message box of the
+            // service): the loop ends on the quit and the service with it,
+            // with the code the quit carried.
             service->quit = true;
+            service->exitCode = static_cast<int>(wParam);
+            PostQuitMessage(static_cast<int>(wParam));
             break;
         case WM_BTN_RUN_ACTION:
             RunBuiltInAction(LOWORD(wParam));

@@ -38,7 +38,8 @@ bool PhoneApplicationRunning() {
     return found;
 }
 
+// A pause between two checks, none after the last one.
 void WaitForPhoneApplication() {
-    for (int check = 0; check < PHONE_CHECKS && !PhoneApplicationRunning(); ++check) Sleep(PHONE_CHECK_PAUSE_MS);
+    for (int check = 1; !PhoneApplicationRunning() && check < PHONE_CHECKS; ++check) Sleep(PHONE_CHECK_PAUSE_MS);
     Sleep(PHONE_SETTLE_MS);
 }

@@ -24,20 +24,33 @@ static void InitialiseService(HINSTANCE instance) {
     service->busy = false;
     service->suspended = false;
     service->keepAwake = false;
+    service->instanceName = NULL;
     service->countdowns.clock = COUNTDOWN_IDLE;
     service->countdowns.displayCheck = 0;
     service->countdowns.uptime = 0;
     service->countdowns.reregistration = COUNTDOWN_IDLE;
-    Press()->pending = COUNTDOWN_IDLE;
+    ResetPressFully();
 }
 
 // The left direction key held at start asks whether to load at all.
-static bool SafeModeDeclined(HWND runningService) {
+static bool SafeModeDeclined() {
     if ((GetAsyncKeyState(VK_LEFT) & 0x8000) == 0) return false;
     int answer = MessageBoxW(NULL, L"Do you want to load Morvik? ", L"Morvik Safe Mode",
                              MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
-    if (answer == IDYES) return false;
-    if (runningService != NULL) PostMessageW(runningService, WM_BTN_QUIT, 0, 0);
+    return answer != IDYES;
+}
+
+// A start that finds another one only hands on its command (a declined safe
+// mode tells the running service to quit). True when this start ends here;
+// false when the other start ended without a window and this one goes on as
+// the first.
+static bool HandOnToRunningService(bool declined, bool anotherStart) {
+    ServiceState* service = Service();
+    HWND running = FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE);
+    if (running == NULL && anotherStart) running = WaitForRunningService(&service->instanceName);
+    if (running == NULL) return declined;
+    if (declined) PostMessageW(running, WM_BTN_QUIT, 0, 0);
+    else ForwardCommand(running, GetCommandLineW());
     return true;
 }
 
@@ -95,26 +108,31 @@ static void ShutDown() {
     FreeLanguageStrings();
     FreeConfig(&service->config);
     StopWakeDetector();
+    ReleaseInstanceName(service->instanceName);
+    service->instanceName = NULL;
 }
 
 PROGRAM_ENTRY(Morvik) {
     Sleep(100);
+    bool anotherStart = false;
+    HANDLE instanceName = ClaimInstanceName(&anotherStart);
     WCHAR folder[MAX_PATH];
     GetInstallFolder(folder);
     InitialiseService(instance);
     ServiceState* service = Service();
+    service->instanceName = instanceName;
     service->isSmartphone = IsSmartphone();
-    HWND runningService = FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE);
-    if (SafeModeDeclined(runningService)) return EXIT_DECLINED;
-    if (runningService != NULL) {
-        ForwardCommand(runningService, GetCommandLineW());
-        return EXIT_FORWARDED;
+    bool declined = SafeModeDeclined();
+    if (HandOnToRunningService(declined, anotherStart)) {
+        ReleaseInstanceName(service->instanceName);
+        return declined ? EXIT_DECLINED : EXIT_FORWARDED;
     }
     service->countdowns.displayCheck = 150;
     ReadConfiguration(&service->config);
     if (BindsPhoneButtons(&service->config)) WaitForPhoneApplication();
     if (!LoadLanguage()) {
         FreeConfig(&service->config);
+        ReleaseInstanceName(service->instanceName);
         return EXIT_LANGUAGE_ERROR;
     }
     LoadUnregisterFunc();

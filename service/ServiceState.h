@@ -28,6 +28,7 @@ struct ServiceState {
     bool keepAwake;
     bool displayOffByService;
     ServiceCountdowns countdowns;
+    HANDLE instanceName;  // held for the service's whole life (a second start looks for it)
     HMODULE coredll;
     UnregisterFunc unregisterFunc;
     int exitCode;

@@ -129,6 +129,21 @@ TEST_F(StartupTest, AConfigurationErrorShowsItsMessageAndTheServiceRunsOn) {
     EXPECT_TRUE(device.Running(service));
 }
 
+TEST_F(StartupTest, AQuitWhileAMessageBoxOfTheServiceIsOpenEndsItWithTheQuitsCode) {
+    WriteConfig("Key 40C1 e0001\r\nExec 0001 \\Windows\\absent.exe\r\n");
+    DWORD service = StartService();
+    device.RunFor(1000);
+    device.Click(VK_APP1);  // the program cannot start: a box, owned by the service's window
+    device.RunFor(500);
+    ASSERT_EQ(device.OpenMessageBoxes(), 1) << device.journal.Text();
+    PostToService(WM_BTN_QUIT, 3);
+    device.RunFor(1000);
+    EXPECT_FALSE(device.Running(service)) << device.journal.Text();
+    EXPECT_EQ(device.ExitCode(service), 3u);
+    EXPECT_EQ(device.OpenMessageBoxes(), 0);
+    EXPECT_TRUE(device.Leaks().empty()) << device.journal.Text();
+}
+
 // With End or Talk bound, the service waits for the phone application before it
 // creates its window, so that the phone has claimed its buttons.
 struct PhoneWaitTest : ServiceFixture {
@@ -147,9 +162,9 @@ struct PhoneWaitTest : ServiceFixture {
 
 TEST_F(PhoneWaitTest, WithoutAPhoneApplicationAllChecksAndTheSettlingTimePass) {
     sim::Ms waited = WindowCreatedAfterStart("no phone");
-    // 100 ms, then 22 checks two seconds apart, then 15 s.
-    EXPECT_GE(waited, 100u + 22 * 2000u + 15000u);
-    EXPECT_LT(waited, 100u + 22 * 2000u + 15000u + 1000u);
+    // 100 ms, then 22 checks two seconds apart (21 pauses), then 15 s.
+    EXPECT_GE(waited, 100u + 21 * 2000u + 15000u);
+    EXPECT_LT(waited, 100u + 21 * 2000u + 15000u + 1000u);
 }
 
 struct PhoneWaitWithPhoneTest : PhoneWaitTest {
@@ -160,6 +175,45 @@ TEST_F(PhoneWaitWithPhoneTest, WithThePhoneApplicationOnlyTheSettlingTimePasses)
     sim::Ms waited = WindowCreatedAfterStart("phone");
     EXPECT_GE(waited, 100u + 15000u);
     EXPECT_LT(waited, 100u + 15000u + 1000u);
+}
+
+int LiveServices(const sim::Device& device) {
+    int live = 0;
+    for (auto& [id, process] : device.processes)
+        if (device.Running(id) && process->name == L"Morvik.exe") ++live;
+    return live;
+}
+
+// A second start during the first one's phone wait finds it although it has no
+// window yet, waits for the window and hands its command on.
+TEST_F(PhoneWaitTest, ASecondStartDuringThePhoneWaitForwardsItsCommandOnceTheWindowExists) {
+    WriteConfig("Key 0073 A0007\r\n");
+    DWORD first = StartService();
+    device.RunFor(5000);
+    DWORD second = StartService();
+    device.RunFor(70000);
+    EXPECT_FALSE(device.Running(second)) << "a second start never stays";
+    EXPECT_EQ(device.ExitCode(second), 0u);
+    EXPECT_TRUE(device.Running(first));
+    EXPECT_EQ(LiveServices(device), 1);
+    size_t post = Find("post to=MorvikWndClass title=\"Morvik Window\" msg=0x0BD6");
+    ASSERT_NE(post, std::string::npos) << device.journal.Text();
+    EXPECT_GE(TimeOf(post), 100u + 21 * 2000u + 15000u) << "forwarded once the window existed";
+}
+
+TEST_F(PhoneWaitTest, ASecondStartWhoseFirstEndsWithoutAWindowGoesOnAsTheFirst) {
+    WriteConfig("Key 0073 A0007\r\n");
+    WriteLanguageFile(L":0\n1033 \"no colon\"\n");
+    device.AnswerMessageBox(IDOK);
+    DWORD first = StartService();
+    device.RunFor(5000);
+    DWORD second = StartService();
+    ASSERT_TRUE(device.RunUntil([&] { return !device.Running(first); }, 70000));
+    EXPECT_EQ(device.ExitCode(first), 1u);
+    WriteLanguageFile(L":0\n1033: \"English\"\n");
+    device.RunFor(70000);
+    EXPECT_TRUE(device.Running(second)) << device.journal.Text();
+    EXPECT_NE(ServiceWindow(), nullptr);
 }
 
 TEST(Countdown, ACountdownSetToNActsOnTheTickAfterTheNth) {
