@@ -9,10 +9,13 @@
 enum { CALL_CHECK_REUSE_MS = 3000 };
 
 // The TAPI walk blocks the main thread, so a burst of volume presses asks
-// the telephony service at most once per quiet spell.
+// the telephony service once; the answer is asked for again once
+// CALL_CHECK_REUSE_MS have passed since it was taken, however many presses
+// came between, so that it never outlives a call that began or ended.
 struct CallCheckCache {
     bool inCall;
-    ULONGLONG lastQuestionMs;
+    bool checked;
+    ULONGLONG lastCheckMs;
 };
 PROCESS_LOCAL(CallCheckCache, g_callCheck);
 
@@ -21,8 +24,11 @@ static bool VoiceCallCached() {
     ULONGLONG now = SystemTimeMs();
     // A clock set back makes the difference wrap, which asks again: safer
     // than trusting an answer of unknown age.
-    if (now - cache->lastQuestionMs > CALL_CHECK_REUSE_MS) cache->inCall = VoiceCallExists();
-    cache->lastQuestionMs = now;
+    if (!cache->checked || now - cache->lastCheckMs > CALL_CHECK_REUSE_MS) {
+        cache->inCall = VoiceCallExists();
+        cache->checked = true;
+        cache->lastCheckMs = now;
+    }
     return cache->inCall;
 }
 

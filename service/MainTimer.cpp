@@ -3,7 +3,6 @@
 #include "service/Countdown.h"
 #include "service/HotKeyCapture.h"
 #include "service/PressRecognition.h"
-#include "service/PressState.h"
 #include "service/ServiceState.h"
 #include "service/WakeDetector.h"
 #include "service/actions/DisplayPower.h"
@@ -37,7 +36,7 @@ static void UptimeStep(ServiceState* service) { CountdownRepeat(&service->countd
 static void ReregistrationStep(ServiceState* service) {
     if (!CountdownDue(&service->countdowns.reregistration)) return;
     // While suspended or while a button is down, stay at 0 and try next tick.
-    if (service->suspended || AnyButtonDown()) return;
+    if (service->suspended || HeldButtonStillDown()) return;
     CaptureAllButtons();
 }
 

@@ -11,9 +11,12 @@
 
 enum { LOCK_RECHECK_MS = 3000, LOCKED_VALUE = 2, KEYCODE_UP_ARROW_KEYSTROKE = 0x0026 };
 
+// The lock value is read again once LOCK_RECHECK_MS have passed since it was
+// last read, however many questions came between: a remembered answer must
+// not outlive a lock or an unlock that happened meanwhile.
 struct LockState {
-    ULONGLONG lastQuestionMs;
-    bool asked;
+    ULONGLONG lastReadMs;
+    bool read;
     bool locked;
 };
 PROCESS_LOCAL(LockState, g_lock);
@@ -30,10 +33,12 @@ static bool ReadLockValue() {
 bool DeviceLocked() {
     LockState* lock = g_lock.Get();
     ULONGLONG now = SystemTimeMs();
-    if (!lock->asked || now - lock->lastQuestionMs >= LOCK_RECHECK_MS) lock->locked = ReadLockValue();
-    // Every question restarts the wait, so a burst of reports reads once.
-    lock->asked = true;
-    lock->lastQuestionMs = now;
+    // A clock set back makes the difference wrap, which reads again.
+    if (!lock->read || now - lock->lastReadMs >= LOCK_RECHECK_MS) {
+        lock->locked = ReadLockValue();
+        lock->read = true;
+        lock->lastReadMs = now;
+    }
     return lock->locked;
 }
 
@@ -44,6 +49,13 @@ static BYTE VirtualKeyOf(int index) { return static_cast<BYTE>(Binding(index)->k
 static void RunRecordedGesture() {
     PressState* press = Press();
     RunGesture(press->currentKey, press->gesture);
+}
+
+// Gestures that come due on the timer ask for the lock too: the device may
+// have been locked since the button's last report.
+static void RunRecordedGestureUnlessLocked() {
+    if (DeviceLocked()) ResetPressForAction();
+    else RunRecordedGesture();
 }
 
 // A Program hold may run while the button is down; a keystroke may not, since
@@ -64,9 +76,9 @@ static bool TriggersQuickSwitch(const KeyBinding* binding) {
     return false;
 }
 
-static void HandleRelease() {
+static void HandleRelease(int index, BYTE virtualKey) {
     PressState* press = Press();
-    press->holdFired = false;
+    NoteButtonUp(index, virtualKey);
     if (press->keyDown && press->currentKey >= 0) {
         press->keyDown = false;
         DWORD held = GetTickCount() - press->pressTick;
@@ -89,12 +101,13 @@ static void HandlePress(int index) {
     PressState* press = Press();
     const KeyBinding* binding = Binding(index);
     if (TriggersQuickSwitch(binding)) {
-        if (press->holdFired) TaskManagerKeepAlive();
+        if (press->holdFiredKey >= 0) TaskManagerKeepAlive();
         else TaskManagerStep();
         return;
     }
-    // The keyboard driver repeats a held button's press: nothing new.
-    if (press->holdFired || press->keyDown) return;
+    // The keyboard driver repeats a held button's press: nothing new, and
+    // nothing of another button while a hold that ran early is still down.
+    if (press->holdFiredKey >= 0 || press->keyDown) return;
     press->pending = COUNTDOWN_IDLE;
     press->keyDown = true;
     press->currentKey = index;
@@ -104,6 +117,21 @@ static void HandlePress(int index) {
         press->gesture = 0;
         RunRecordedGesture();
     }
+}
+
+// On a locked device presses are ignored, and a release runs nothing of the
+// button's own: a press seen before the lock is dropped with it. The left
+// soft key's release still reaches the shell, which unlocks with it.
+static void HandleWhileLocked(int index, bool up, BYTE virtualKey) {
+    if (!up) return;
+    NoteButtonUp(index, virtualKey);
+    if (Press()->currentKey == index) ResetPressForAction();
+    if (Binding(index)->keyCode == KEY_LEFT_SOFT) RunBuiltInAction(BA_LEFT_SOFT_KEY);
+}
+
+static bool WindowsKeyPressInProgress() {
+    PressState* press = Press();
+    return press->keyDown && press->currentKey >= 0 && VirtualKeyOf(press->currentKey) == VK_WINDOWS_KEY;
 }
 
 void HandleHotKey(WPARAM id, LPARAM lParam) {
@@ -116,35 +144,82 @@ void HandleHotKey(WPARAM id, LPARAM lParam) {
     BYTE virtualKey = static_cast<BYTE>(HIWORD(lParam));
     PressState* press = Press();
     if (DeviceLocked()) {
-        if (!up || Binding(index)->keyCode != KEY_LEFT_SOFT) return;
-        RunBuiltInAction(BA_LEFT_SOFT_KEY);
+        HandleWhileLocked(index, up, virtualKey);
+        return;
     }
-    if (virtualKey == VK_WINDOWS_KEY && press->winSwallowed) return;
-    if (virtualKey != VK_WINDOWS_KEY && press->currentKey >= 0 && VirtualKeyOf(press->currentKey) == VK_WINDOWS_KEY) {
+    if (virtualKey == VK_WINDOWS_KEY && press->winSwallowed) {
+        if (up) NoteButtonUp(index, virtualKey);
+        return;
+    }
+    if (virtualKey != VK_WINDOWS_KEY && WindowsKeyPressInProgress()) {
         // Another captured button while the Windows key is down: the Windows
-        // key's own gesture is dropped, and its release ignored.
-        ResetPressFully();
+        // key's own gesture is dropped, and so is all of it until it is up.
+        ResetPressForAction();
         press->winSwallowed = true;
     }
-    if (press->currentKey >= 0 && press->currentKey != index) ResetPressFully();
-    if (up) HandleRelease();
+    if (press->currentKey >= 0 && press->currentKey != index) ResetPressForAction();
+    if (up) HandleRelease(index, virtualKey);
     else HandlePress(index);
+}
+
+// A release can go elsewhere: to a program that took the button meanwhile,
+// or to the shell when the Windows key that an application button is reported
+// with came up first. The device's key state tells that a button whose hold
+// ran is up; forgetting it early is harmless, since nothing of it is pending.
+static void ForgetLostHoldRelease() {
+    PressState* press = Press();
+    if (press->holdFiredKey < 0) return;
+    BYTE virtualKey = VirtualKeyOf(press->holdFiredKey);
+    if ((GetAsyncKeyState(virtualKey) & 0x8000) == 0) NoteButtonUp(press->holdFiredKey, virtualKey);
+}
+
+bool HeldButtonStillDown() {
+    ForgetLostHoldRelease();
+    PressState* press = Press();
+    return (press->keyDown && press->currentKey >= 0) || press->holdFiredKey >= 0;
 }
 
 void PendingGestureTick() {
     PressState* press = Press();
     if (!CountdownDue(&press->pending)) return;
     press->pending = COUNTDOWN_IDLE;
-    RunRecordedGesture();
+    RunRecordedGestureUnlessLocked();
 }
 
 void HoldCheckTick() {
+    ForgetLostHoldRelease();
     if (Service()->config.Options & OPT_HOLD_AT_RELEASE) return;
     PressState* press = Press();
     if (!press->keyDown || press->currentKey < 0) return;
     if (GetTickCount() - press->pressTick <= EARLY_HOLD_MS) return;
     if (!HoldMayRunEarly(&Binding(press->currentKey)->slots[3])) return;
-    press->holdFired = true;
+    press->holdFiredKey = press->currentKey;
     press->gesture = 3;
-    RunRecordedGesture();
+    RunRecordedGestureUnlessLocked();
+}
+
+static int KeyCodeAt(int index) { return index >= 0 ? Binding(index)->keyCode : -1; }
+
+static int IndexOfKeyCode(int keyCode) {
+    if (keyCode < 0) return -1;
+    const ButtonConfig* config = &Service()->config;
+    for (int i = 0; i < config->keyCount; ++i)
+        if (config->keys[i].keyCode == keyCode) return i;
+    return -1;
+}
+
+PressedButtons PressedButtonsBeforeReload() {
+    PressState* press = Press();
+    PressedButtons before = {KeyCodeAt(press->currentKey), KeyCodeAt(press->holdFiredKey)};
+    return before;
+}
+
+void FollowPressedButtonsAfterReload(PressedButtons before) {
+    PressState* press = Press();
+    press->holdFiredKey = IndexOfKeyCode(before.holdFiredKeyCode);
+    if (before.currentKeyCode < 0) return;
+    press->currentKey = IndexOfKeyCode(before.currentKeyCode);
+    // The pressed button is gone: its gesture goes with it, and nothing of
+    // the button now at its place runs.
+    if (press->currentKey < 0) ResetPressForAction();
 }

@@ -14,5 +14,17 @@ void HoldCheckTick();
 // The device counts as locked while "Lock" under \System\State is 2; read at
 // most once per 3000 ms of questions.
 bool DeviceLocked();
+// For the re-registration: true while the press state holds a button down
+// (its press seen, or its hold run early, and its release not yet).
+bool HeldButtonStillDown();
+
+// A reload may move or remove buttons: the press state follows a button by its
+// key code, and drops what belonged to a button that is gone.
+struct PressedButtons {
+    int currentKeyCode;    // -1: none
+    int holdFiredKeyCode;  // -1: none
+};
+PressedButtons PressedButtonsBeforeReload();
+void FollowPressedButtonsAfterReload(PressedButtons before);
 
 #endif

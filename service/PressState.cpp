@@ -1,5 +1,7 @@
 #include "service/PressState.h"
 
+#include "config/ButtonConfig.h"
+
 PROCESS_LOCAL(PressState, g_press);
 
 PressState* Press() { return g_press.Get(); }
@@ -11,15 +13,16 @@ void ResetPressForAction() {
     press->pressTick = 0;
     press->gesture = -1;
     press->pending = -1;
-    press->winSwallowed = false;
 }
 
 void ResetPressFully() {
     ResetPressForAction();
-    Press()->holdFired = false;
+    Press()->holdFiredKey = -1;
+    Press()->winSwallowed = false;
 }
 
-bool AnyButtonDown() {
+void NoteButtonUp(int index, BYTE virtualKey) {
     PressState* press = Press();
-    return press->keyDown && press->currentKey >= 0;
+    if (press->holdFiredKey == index) press->holdFiredKey = -1;
+    if (virtualKey == VK_WINDOWS_KEY) press->winSwallowed = false;
 }

@@ -10,15 +10,21 @@ struct PressState {
     DWORD pressTick;
     int gesture;      // -1, then 0..2 for short presses, 3 for a hold
     int pending;      // ticks until the recorded gesture runs; -1 idle
-    bool holdFired;   // the hold ran while the button was still down
+    // The button whose hold ran while it is still down, or -1: nothing of it
+    // runs again until its own release arrives.
+    int holdFiredKey;
+    // A Windows-key press was cancelled by another button: the Windows key's
+    // messages are ignored until it comes up.
     bool winSwallowed;
 };
 
 PressState* Press();
-// Before every action: everything but holdFired back to its idle value.
+// Before every action, and when a gesture is dropped: the gesture in progress
+// back to idle. What is known of buttons still physically down stays.
 void ResetPressForAction();
-// Also clears holdFired.
+// Everything back to idle (at start and when capture is suspended).
 void ResetPressFully();
-bool AnyButtonDown();
+// The release of button index (with virtual key virtualKey) arrived.
+void NoteButtonUp(int index, BYTE virtualKey);
 
 #endif

@@ -57,17 +57,31 @@ TEST_F(CaptureTest, AButtonOfTheShellOrThePhoneIsTakenOverAndGivenBackToNobody) 
 }
 
 TEST_F(CaptureTest, NoReRegistrationWhileAButtonIsHeldAndNoneWhileSuspended) {
-    // With the hold run at the release, the button counts as down all along.
-    WriteConfig("Options 0007\r\nKey 40C1 A0007\r\n");
+    struct Case {
+        const char* what;
+        const char* config;
+    } cases[] = {
+        {"the hold runs at the release", "Options 0007\r\nKey 40C1 A0007\r\n"},
+        {"the hold ran early", "Options 0006\r\nKey 40C1 a0000 a0000 a0000 A0007\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteConfig(c.config);
+        StartService();
+        device.RunFor(1000);
+        device.Press(VK_APP1);
+        size_t from = device.journal.Size();
+        device.RunFor(25000);
+        EXPECT_TRUE(Lines("Morvik.exe hotkey-register", from).empty()) << "held for 25 s";
+        device.Release(VK_APP1);
+        device.RunFor(200);
+        EXPECT_EQ(Lines("Morvik.exe hotkey-register", from).size(), 1u) << "taken again on the next tick";
+        PostToService(WM_BTN_QUIT, 0);
+        device.RunFor(500);
+    }
     StartService();
     device.RunFor(1000);
-    device.Press(VK_APP1);
     size_t from = device.journal.Size();
-    device.RunFor(25000);
-    EXPECT_TRUE(Lines("Morvik.exe hotkey-register", from).empty()) << "held for 25 s";
-    device.Release(VK_APP1);
-    device.RunFor(200);
-    EXPECT_EQ(Lines("Morvik.exe hotkey-register", from).size(), 1u) << "taken again on the next tick";
     PostToService(WM_BTN_SUSPEND_KEYS, 0);
     from = device.journal.Size();
     device.RunFor(30000);

@@ -26,14 +26,19 @@ struct GestureTest : ServiceFixture {
         StartService();
         device.RunFor(1000);
     }
-    // Plays "P<ms>" (press and hold), "G<ms>" (a gap) for a key.
+    // Plays moves for a key: "P<ms>" (press and hold), "G<ms>" (a gap), "D"
+    // and "R" (the key goes down, comes up), "L" and "U" (the person locks
+    // and unlocks the device).
     void Play(BYTE key, const std::string& moves) {
         std::istringstream in(moves);
         std::string move;
         while (in >> move) {
-            sim::Ms ms = std::stoull(move.substr(1));
-            if (move[0] == 'P') device.Hold(key, ms);
-            else device.RunFor(ms);
+            if (move == "D") device.Press(key);
+            else if (move == "R") device.Release(key);
+            else if (move == "L") device.Lock();
+            else if (move == "U") device.Unlock();
+            else if (move[0] == 'P') device.Hold(key, std::stoull(move.substr(1)));
+            else device.RunFor(std::stoull(move.substr(1)));
         }
     }
     // The markers started since `from`, with the time after `start` at which each started.
@@ -75,29 +80,89 @@ const GestureCase kGestures[] = {
     {"an inert double runs nothing", "0006", "Key 40C1 e0001 c0001\r\n", "P100 G100 P100", ""},
 };
 
-TEST_F(GestureTest, TheGestureTable) {
-    for (const GestureCase& c : kGestures) {
-        SCOPED_TRACE(c.what);
-        StartWith(c.options, c.keys);
-        size_t from = device.journal.Size();
-        sim::Ms start = device.Now();
-        Play(VK_APP1, c.moves);
-        device.RunFor(2000);
-        auto marks = Marks(from, start);
-        std::istringstream expected(c.expected);
-        std::string mark;
-        size_t index = 0;
-        while (expected >> mark) {
-            std::string name = mark.substr(0, mark.find('@'));
-            sim::Ms low = std::stoull(mark.substr(mark.find('@') + 1));
-            sim::Ms high = std::stoull(mark.substr(mark.find('-') + 1));
-            ASSERT_LT(index, marks.size()) << "missing " << name << "\n" << device.journal.Text(from);
-            EXPECT_EQ(marks[index].first, name);
-            EXPECT_GE(marks[index].second, low) << name;
-            EXPECT_LE(marks[index].second, high) << name;
-            ++index;
+struct GestureRunner {
+    GestureTest& test;
+    // Plays each case on a fresh service and compares the markers with the
+    // expected ones, in order and in their time windows.
+    template <size_t N>
+    void Run(const GestureCase (&cases)[N]) {
+        for (const GestureCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            test.StartWith(c.options, c.keys);
+            size_t from = test.device.journal.Size();
+            sim::Ms start = test.device.Now();
+            test.Play(VK_APP1, c.moves);
+            test.device.RunFor(2000);
+            auto marks = test.Marks(from, start);
+            std::istringstream expected(c.expected);
+            std::string mark;
+            size_t index = 0;
+            while (expected >> mark) {
+                std::string name = mark.substr(0, mark.find('@'));
+                sim::Ms low = std::stoull(mark.substr(mark.find('@') + 1));
+                sim::Ms high = std::stoull(mark.substr(mark.find('-') + 1));
+                ASSERT_LT(index, marks.size()) << "missing " << name << "\n" << test.device.journal.Text(from);
+                EXPECT_EQ(marks[index].first, name);
+                EXPECT_GE(marks[index].second, low) << name;
+                EXPECT_LE(marks[index].second, high) << name;
+                ++index;
+            }
+            EXPECT_EQ(marks.size(), index) << test.device.journal.Text(from);
+            test.device.Unlock();
+            test.PostToService(WM_BTN_QUIT, 0);
+            test.device.RunFor(500);
         }
-        EXPECT_EQ(marks.size(), index) << device.journal.Text(from);
+    }
+};
+
+TEST_F(GestureTest, TheGestureTable) { GestureRunner{*this}.Run(kGestures); }
+
+// The lock value is read again 3 s after it was last read, whatever reports
+// came between; nothing of the button runs on a locked device.
+const GestureCase kLockedGestures[] = {
+    {"clicks every 2 s after a lock run only within 3 s of the last read", "0006",
+     "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P100 L G1900 P100 G1900 P100 G1900 P100 G1900",
+     "single@100-100 single@2100-2100"},
+    {"an early hold that comes due after the lock was read runs nothing", "0006",
+     "Key 40C1 e0001 a0000 a0000 e0004\r\n", "P100 L G2400 P1500", "single@100-100"},
+    {"after an unlock, clicks every 2 s work again within 3 s", "0006", "Key 40C1 e0001 a0000 a0000 e0004\r\n",
+     "L G100 P100 G1900 P100 G900 U G1000 P100 G1900 P100 G1900 P100 G1900",
+     "single@4200-4200 single@6200-6200 single@8200-8200"},
+    {"a button held while the device locks runs no hold at its release, and works after the unlock", "0007",
+     "Key 40C1 e0001 a0000 a0000 e0004\r\n", "D G100 L G3000 R G500 U G3000 P100", "single@6700-6700"},
+};
+
+TEST_F(GestureTest, ALockedDeviceRunsNothingOfTheButtons) { GestureRunner{*this}.Run(kLockedGestures); }
+
+// A button whose hold ran early is still down: nothing of it runs again, and
+// no other button, until it is released.
+TEST_F(GestureTest, AHeldButtonWhoseHoldRanRunsNothingMoreUntilReleased) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        BYTE held, other;
+    } cases[] = {
+        {"direction keys", "Key 0026 e0001 a0000 a0000 e0004\r\nKey 0028 e0005\r\n", VK_UP, VK_DOWN},
+        // The second application button's release lifts the Windows key they
+        // share: the held one's repeats and release then go to the shell.
+        {"application buttons", "Key 40C1 e0001 a0000 a0000 e0004\r\nKey 40C2 e0005\r\n", VK_APP1, VK_APP2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith("0006", c.keys);
+        size_t from = device.journal.Size();
+        device.Press(c.held);
+        device.RunFor(1500);
+        device.Click(c.other);
+        device.RunFor(1500);
+        device.Release(c.held);
+        device.RunFor(1000);
+        std::vector<std::string> ran;
+        for (auto& [name, time] : Marks(from, 0)) ran.push_back(name);
+        EXPECT_EQ(ran, std::vector<std::string>{"hold"}) << device.journal.Text(from);
+        device.Click(c.held);
+        device.RunFor(1000);
+        EXPECT_EQ(Marks(from, 0).size(), 2u) << "after the release the button works as before";
         PostToService(WM_BTN_QUIT, 0);
         device.RunFor(500);
     }
@@ -130,20 +195,32 @@ TEST_F(GestureTest, AVolumeButtonWithOneActionRepeatsItWhileHeld) {
 }
 
 TEST_F(GestureTest, APressOfAnotherButtonDuringTheWindowsKeyCancelsIt) {
-    StartWith("0006", "Key 005B e0001\r\nKey 40C2 e0005\r\n");
-    size_t from = device.journal.Size();
-    sim::Ms start = device.Now();
-    device.Press(VK_LWIN);
-    device.RunFor(100);
-    device.Click(VK_APP2);
-    device.RunFor(100);
-    device.Release(VK_LWIN);
-    device.RunFor(2000);
-    auto marks = Marks(from, start);
-    // The application button arrives with the Windows key down: the Windows
-    // key's gesture is dropped, its release ignored; the other button runs.
-    ASSERT_EQ(marks.size(), 1u) << device.journal.Text(from);
-    EXPECT_EQ(marks[0].first, "other");
+    // Held briefly, and long enough for the Windows key's auto-repeat.
+    for (sim::Ms heldAfterMs : {100u, 1500u}) {
+        SCOPED_TRACE(heldAfterMs);
+        StartWith("0006", "Key 005B e0001 a0000 a0000 e0004\r\nKey 4026 e0005\r\n");
+        size_t from = device.journal.Size();
+        sim::Ms start = device.Now();
+        device.Press(VK_LWIN);
+        device.RunFor(100);
+        device.Click(VK_UP);  // Windows + Up, a button of its own
+        device.RunFor(heldAfterMs);
+        device.Release(VK_LWIN);
+        device.RunFor(2000);
+        auto marks = Marks(from, start);
+        // The other button arrives with the Windows key down: the Windows
+        // key's gesture is dropped, all of it until its release; the other
+        // button runs.
+        ASSERT_EQ(marks.size(), 1u) << device.journal.Text(from);
+        EXPECT_EQ(marks[0].first, "other");
+        device.Click(VK_LWIN);
+        device.RunFor(1000);
+        marks = Marks(from, start);
+        ASSERT_EQ(marks.size(), 2u) << "after its release the Windows key is itself again";
+        EXPECT_EQ(marks[1].first, "single");
+        PostToService(WM_BTN_QUIT, 0);
+        device.RunFor(500);
+    }
 }
 
 }  // namespace
@@ -171,6 +248,34 @@ TEST_F(GestureTest, ALockedDeviceLetsOnlyTheLeftSoftKeysReleaseThrough) {
     device.Click(VK_APP1);
     device.RunFor(1000);
     EXPECT_EQ(Marks(from, start).size(), 1u) << device.journal.Text(from);
+}
+
+// A reload keeps a pending gesture with its button, found by its key code; a
+// button that is gone takes its gesture with it.
+TEST_F(GestureTest, AReloadDuringAPendingGestureRunsOnlyThePressedButtonsAction) {
+    struct Case {
+        const char* what;
+        const char* keysAfter;
+        const char* expected;
+    } cases[] = {
+        {"the pressed button moved to another place", "Key 40C2 e0005\r\nKey 40C1 e0001 e0002\r\n", "single"},
+        {"the pressed button is gone", "Key 40C2 e0005\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith("0006", "Key 40C1 e0001 e0002\r\nKey 40C2 e0005\r\n");
+        WriteConfig(std::string(c.keysAfter) + "Exec 0001 \\Windows\\marker.exe single\r\n"
+                    "Exec 0002 \\Windows\\marker.exe double\r\nExec 0005 \\Windows\\marker.exe other\r\n");
+        size_t from = device.journal.Size();
+        device.Click(VK_APP1);  // waits for a second press
+        PostToService(WM_BTN_RELOAD, 0);
+        device.RunFor(2000);
+        std::string ran;
+        for (auto& [name, time] : Marks(from, 0)) ran += name;
+        EXPECT_EQ(ran, c.expected) << device.journal.Text(from);
+        PostToService(WM_BTN_QUIT, 0);
+        device.RunFor(500);
+    }
 }
 
 TEST_F(GestureTest, AReportForAButtonThatAReloadRemovedIsIgnored) {

@@ -75,7 +75,7 @@ TEST_F(TelephoneRulesTest, EachVolumeButtonIsPassedOnAsItself) {
     EXPECT_TRUE(TargetStarts(from).empty());
 }
 
-TEST_F(TelephoneRulesTest, DuringACallTheAnswerOfTheCallCheckIsKeptWhileQuestionsComeWithin3Seconds) {
+TEST_F(TelephoneRulesTest, TheAnswerOfTheCallCheckIsKeptForThreeSecondsFromTheCheckWhateverQuestionsCame) {
     StartWith(VolumeConfig("0001"));
     enum Change { kNone, kCallEnds, kNewCall };
     struct Step {
@@ -88,7 +88,7 @@ TEST_F(TelephoneRulesTest, DuringACallTheAnswerOfTheCallCheckIsKeptWhileQuestion
         {"the call ended 1.6 s after the question: still in a call", kCallEnds, 1000, true},
         {"4.1 s of quiet: asked again, no call", kNone, 3500, false},
         {"a new call 2.6 s after the question: the old answer", kNewCall, 2000, false},
-        {"5.2 s after the last check, 2.6 s after the last question: still the old answer", kNone, 2000, false},
+        {"5.2 s after the last check, 2.6 s after the last question: asked again, in a call", kNone, 2000, true},
         {"4.1 s of quiet: asked again, in a call", kNone, 3500, true},
     };
     device.PlaceCall(L"123");
