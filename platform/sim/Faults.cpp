@@ -1,5 +1,6 @@
 #include "sim/Faults.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "sim/Device.h"
@@ -20,6 +21,11 @@ void Faults::Add(std::string call, std::string subject, int count) {
     faults_.push_back(Fault{std::move(call), std::move(subject), count});
 }
 
+void Faults::Clear() {
+    faults_.clear();
+    RestorePower();
+}
+
 bool Faults::Fire(std::string_view call, std::string_view subject) {
     for (Fault& fault : faults_) {
         if (fault.remaining == 0 || !SameText(fault.call, call)) continue;
@@ -35,6 +41,29 @@ bool Faults::Fire(std::string_view call, std::string_view subject) {
 bool Faults::Fire(std::string_view call, std::wstring_view subject) {
     if (faults_.empty()) return false;
     return Fire(call, std::string_view(Narrow(subject)));
+}
+
+void Faults::CutPowerAfter(uint64_t bytes) {
+    powerCut_ = true;
+    powerLeft_ = bytes;
+    powerLossJournaled_ = false;
+}
+
+void Faults::RestorePower() {
+    powerCut_ = false;
+    powerLeft_ = 0;
+    powerLossJournaled_ = false;
+}
+
+uint64_t Faults::Reach(uint64_t bytes, std::wstring_view subject) {
+    uint64_t reaching = powerCut_ ? std::min(bytes, powerLeft_) : bytes;
+    if (powerCut_) powerLeft_ -= reaching;
+    reached_ += reaching;
+    if (reaching < bytes && !powerLossJournaled_) {
+        powerLossJournaled_ = true;
+        if (Device* device = Device::Current()) device->Log("fault", "power-lost " + Quote(subject));
+    }
+    return reaching;
 }
 
 }  // namespace sim

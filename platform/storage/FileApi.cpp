@@ -133,6 +133,15 @@ void MoveRecords(const std::wstring& from, const std::wstring& to) {
     sim::storage::SaveRecords(Dev());
 }
 
+// A change of the file system's structure (a file made, truncated, deleted,
+// moved) reaches storage only while the device has power; it counts as one
+// byte of a power cut's budget. Without power the call fails and changes nothing.
+bool Reaches(const std::wstring& devicePath) {
+    if (Dev().faults.Reach(1, devicePath) == 1) return true;
+    SetLastError(ERROR_GEN_FAILURE);
+    return false;
+}
+
 // Bytes the store of a path can still take.
 uint64_t FreeFor(const std::wstring& devicePath) {
     sim::Device& device = Dev();
@@ -237,6 +246,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSEC
             return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
         if (((access & GENERIC_WRITE) || truncates) && Protected(path)) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
         if (truncates) {
+            if (!Reaches(path.DevicePath())) return INVALID_HANDLE_VALUE;
             std::error_code failure;
             fs::resize_file(path.host, 0, failure);
             if (failure) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
@@ -248,6 +258,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSEC
         if (disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING)
             return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
         if (!ValidName(path.Name())) return Fail(ERROR_INVALID_NAME, INVALID_HANDLE_VALUE);
+        if (!Reaches(path.DevicePath())) return INVALID_HANDLE_VALUE;
         std::ofstream created(path.host, std::ios::binary);
         if (!created) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
         created.close();
@@ -304,22 +315,34 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD
     if (buffer == nullptr && bytesToWrite != 0) return Fail(ERROR_INVALID_PARAMETER, FALSE);
     if (device.faults.Fire("WriteFile", file->path)) return Fail(ERROR_DISK_FULL, FALSE);
     if (bytesToWrite == 0) return TRUE;
+    // A full store takes what fits and fails the rest; a power cut stops the
+    // write after the bytes that reached storage before it.
     uint64_t size = HostSize(file->host);
     uint64_t end = file->position + bytesToWrite;
-    if (end > size && end - size > FreeFor(file->path)) return Fail(ERROR_DISK_FULL, FALSE);
-    std::error_code failure;
-    if (file->position > size) fs::resize_file(file->host, file->position, failure);
-    std::fstream io(file->host, std::ios::in | std::ios::out | std::ios::binary);
-    if (!io) return Fail(ERROR_ACCESS_DENIED, FALSE);
-    io.seekp(static_cast<std::streamoff>(file->position));
-    io.write(static_cast<const char*>(buffer), bytesToWrite);
-    io.close();
-    if (!io) return Fail(ERROR_ACCESS_DENIED, FALSE);
-    device.Log("file-write", "path=" + sim::Quote(file->path) + " offset=" + std::to_string(file->position) +
-                                 " bytes=" + std::to_string(bytesToWrite));
-    file->position = end;
-    Touch(file->path, false);
-    if (bytesWritten != nullptr) *bytesWritten = bytesToWrite;
+    uint64_t fitting = bytesToWrite;
+    if (end > size) {
+        uint64_t free = FreeFor(file->path);
+        uint64_t room = size + free > file->position ? size + free - file->position : 0;
+        fitting = std::min<uint64_t>(bytesToWrite, room);
+    }
+    DWORD count = static_cast<DWORD>(device.faults.Reach(fitting, file->path));
+    if (count > 0) {
+        std::error_code failure;
+        if (file->position > size) fs::resize_file(file->host, file->position, failure);
+        std::fstream io(file->host, std::ios::in | std::ios::out | std::ios::binary);
+        if (!io) return Fail(ERROR_ACCESS_DENIED, FALSE);
+        io.seekp(static_cast<std::streamoff>(file->position));
+        io.write(static_cast<const char*>(buffer), count);
+        io.close();
+        if (!io) return Fail(ERROR_ACCESS_DENIED, FALSE);
+        device.Log("file-write", "path=" + sim::Quote(file->path) + " offset=" + std::to_string(file->position) +
+                                     " bytes=" + std::to_string(count));
+        file->position += count;
+        Touch(file->path, false);
+    }
+    if (bytesWritten != nullptr) *bytesWritten = count;
+    if (count < fitting) return Fail(ERROR_GEN_FAILURE, FALSE);
+    if (count < bytesToWrite) return Fail(ERROR_DISK_FULL, FALSE);
     return TRUE;
 }
 
@@ -359,6 +382,7 @@ BOOL WINAPI SetEndOfFile(HANDLE handle) {
     if (device.faults.Fire("SetEndOfFile", file->path)) return Fail(ERROR_DISK_FULL, FALSE);
     uint64_t size = HostSize(file->host);
     if (file->position > size && file->position - size > FreeFor(file->path)) return Fail(ERROR_DISK_FULL, FALSE);
+    if (file->position != size && !Reaches(file->path)) return FALSE;
     std::error_code failure;
     fs::resize_file(file->host, file->position, failure);
     if (failure) return Fail(ERROR_ACCESS_DENIED, FALSE);
@@ -368,10 +392,13 @@ BOOL WINAPI SetEndOfFile(HANDLE handle) {
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE handle) {
-    // Every write already reached the host file.
+    // Every write already reached the host file; without power none is confirmed.
+    sim::Device& device = Dev();
     auto file = UsableFile(handle);
     if (!file) return FALSE;
     if (!(file->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED, FALSE);
+    if (device.faults.Fire("FlushFileBuffers", file->path)) return Fail(ERROR_DISK_FULL, FALSE);
+    if (device.faults.PowerLost()) return Fail(ERROR_GEN_FAILURE, FALSE);
     return TRUE;
 }
 
@@ -383,6 +410,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR fileName) {
     if (!path.exists) return Fail(MissingError(path), FALSE);
     if (path.directory || Protected(path)) return Fail(ERROR_ACCESS_DENIED, FALSE);
     if (!OpensOf(path.host).empty()) return Fail(ERROR_SHARING_VIOLATION, FALSE);
+    if (!Reaches(path.DevicePath())) return FALSE;
     std::error_code failure;
     if (!fs::remove(path.host, failure)) return Fail(ERROR_ACCESS_DENIED, FALSE);
     device.Log("file-delete", "path=" + sim::Quote(path.DevicePath()));
@@ -408,6 +436,7 @@ BOOL WINAPI MoveFileW(LPCWSTR existingName, LPCWSTR newName) {
     if (sim::storage::StoreOf(device, from.DevicePath()) != sim::storage::StoreOf(device, to.DevicePath()) &&
         BytesOf(from.host) > FreeFor(to.DevicePath()))
         return Fail(ERROR_DISK_FULL, FALSE);
+    if (!Reaches(from.DevicePath())) return FALSE;
     std::error_code failure;
     fs::rename(from.host, to.host, failure);
     if (failure) return Fail(ERROR_ACCESS_DENIED, FALSE);
@@ -434,6 +463,7 @@ BOOL WINAPI CopyFileW(LPCWSTR existingName, LPCWSTR newName, BOOL failIfExists) 
     if (to.exists && from.host == to.host) return Fail(ERROR_SHARING_VIOLATION, FALSE);
     uint64_t bytes = HostSize(from.host), replaced = to.exists ? HostSize(to.host) : 0;
     if (bytes > replaced && bytes - replaced > FreeFor(to.DevicePath())) return Fail(ERROR_DISK_FULL, FALSE);
+    if (!Reaches(to.DevicePath())) return FALSE;
     std::error_code failure;
     fs::copy_file(from.host, to.host, fs::copy_options::overwrite_existing, failure);
     if (failure) return Fail(ERROR_ACCESS_DENIED, FALSE);
@@ -460,6 +490,7 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
     if (path.exists) return Fail(ERROR_ALREADY_EXISTS, FALSE);
     if (!path.parentExists) return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     if (!ValidName(path.Name())) return Fail(ERROR_INVALID_NAME, FALSE);
+    if (!Reaches(path.DevicePath())) return FALSE;
     std::error_code failure;
     if (!fs::create_directory(path.host, failure)) return Fail(ERROR_ACCESS_DENIED, FALSE);
     Touch(path.DevicePath(), true);
@@ -477,6 +508,7 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR pathName) {
     if (path.parts.empty() || IsCardRoot(path) || Protected(path)) return Fail(ERROR_ACCESS_DENIED, FALSE);
     std::error_code failure;
     if (!fs::is_empty(path.host, failure)) return Fail(ERROR_DIR_NOT_EMPTY, FALSE);
+    if (!Reaches(path.DevicePath())) return FALSE;
     if (!fs::remove(path.host, failure)) return Fail(ERROR_ACCESS_DENIED, FALSE);
     device.Log("dir-remove", "path=" + sim::Quote(path.DevicePath()));
     ForgetRecords(path.DevicePath());
@@ -500,6 +532,7 @@ BOOL WINAPI SetFileAttributesW(LPCWSTR fileName, DWORD attributes) {
         return Fail(ERROR_ACCESS_DENIED, FALSE);
     DWORD settable = kStoredAttributes | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_DIRECTORY;
     if (attributes & ~settable) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (!Reaches(path.DevicePath())) return FALSE;
     DWORD kept = attributes & kStoredAttributes;
     FileRecord& record = sim::storage::RecordOf(device, path.DevicePath());
     record.attributes = kept;

@@ -120,6 +120,10 @@ std::string JournalData(DWORD type, const std::vector<uint8_t>& data) {
 
 void Changed() { sim::storage::SaveRegistry(Dev()); }
 
+// A change of the registry reaches storage only while the device has power
+// (one byte of a power cut's budget); without power it changes nothing.
+bool Reaches(const std::wstring& keyPath) { return Dev().faults.Reach(1, keyPath) == 1; }
+
 // Answers a value's type and bytes into the caller's buffers.
 LONG CopyOut(const RegValue& value, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
@@ -201,6 +205,7 @@ LONG WINAPI RegCreateKeyExW(HKEY handle, LPCWSTR subKey, DWORD, LPWSTR, DWORD op
     while (known < parts.size() && existing->Child(parts[known]) != nullptr) existing = existing->Child(parts[known++]);
     bool creates = known < parts.size();
     if (creates && !Allows(granted, KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+    if (creates && !Reaches(TargetPath(*key, parts))) return ERROR_GEN_FAILURE;
     RegKey* current = existing;
     for (size_t i = known; i < parts.size(); ++i) {
         current = Tree().Create(current, parts[i]);
@@ -233,6 +238,7 @@ LONG WINAPI RegSetValueExW(HKEY handle, LPCWSTR valueName, DWORD, DWORD type, co
     std::wstring name = sim::WideOf(valueName);
     if (name.size() > kMaxNameUnits) return ERROR_INVALID_PARAMETER;
     if (device.faults.Fire("RegSetValueExW", key->Path())) return ERROR_ACCESS_DENIED;
+    if (!Reaches(key->Path())) return ERROR_GEN_FAILURE;
     RegValue value;
     value.name = name;
     value.type = type;
@@ -294,6 +300,7 @@ LONG WINAPI RegDeleteKeyW(HKEY handle, LPCWSTR subKey) {
         found = found->Child(part);
         if (found == nullptr) return ERROR_FILE_NOT_FOUND;
     }
+    if (!Reaches(found->Path())) return ERROR_GEN_FAILURE;
     std::shared_ptr<RegKey> doomed = Share(found);
     std::string path = sim::Narrow(found->Path());
     RegKey* parent = found->parent;
@@ -316,6 +323,7 @@ LONG WINAPI RegDeleteValueW(HKEY handle, LPCWSTR valueName) {
     auto& values = key->values;
     for (auto it = values.begin(); it != values.end(); ++it)
         if (sim::SameNoCase(it->name, name)) {
+            if (!Reaches(key->Path())) return ERROR_GEN_FAILURE;
             device.Log("reg-delete-value", "key=" + sim::Quote(key->Path()) + " value=" + sim::Quote(it->name));
             values.erase(it);
             Changed();

@@ -284,22 +284,33 @@ uint64_t BytesIn(const fs::path& folder, const std::vector<std::string>& skip) {
 }
 }  // namespace
 
-uint64_t FreeBytes(Device& device, const Store& store) {
-    fs::path root = fs::path(device.folder) / "root";
-    uint64_t used = 0;
+namespace {
+// Bytes of the files on a store, counted exactly.
+uint64_t UsedBytes(Device& device, const Store& store) {
     if (store.card) {
         ResolvedPath folder = Resolve(device, L"\\" + store.name);
-        used = folder.exists ? BytesIn(folder.host, {}) : 0;
-    } else {
-        std::vector<std::string> cards;
-        for (const Store& other : State(device).stores)
-            if (other.card && other.present) {
-                ResolvedPath folder = Resolve(device, L"\\" + other.name);
-                if (folder.exists) cards.push_back(fs::path(folder.host).filename().string());
-            }
-        used = BytesIn(root, cards);
+        return folder.exists ? BytesIn(folder.host, {}) : 0;
     }
+    std::vector<std::string> cards;
+    for (const Store& other : State(device).stores)
+        if (other.card && other.present) {
+            ResolvedPath folder = Resolve(device, L"\\" + other.name);
+            if (folder.exists) cards.push_back(fs::path(folder.host).filename().string());
+        }
+    return BytesIn(fs::path(device.folder) / "root", cards);
+}
+}  // namespace
+
+uint64_t FreeBytes(Device& device, const Store& store) {
+    uint64_t used = UsedBytes(device, store);
     return used >= store.freeBytes ? 0 : store.freeBytes - used;
+}
+
+bool SetFreeBytes(Device& device, std::wstring_view devicePath, uint64_t bytes) {
+    Store* store = StoreOf(device, Canonical(devicePath));
+    if (store == nullptr) return false;
+    store->freeBytes = UsedBytes(device, *store) + bytes;
+    return true;
 }
 
 // ---- cards ----

@@ -153,6 +153,9 @@ DWORD AttributesOf(const sim::Device& device, const ResolvedPath& path);
 Store* StoreOf(sim::Device& device, const std::wstring& canonicalPath);
 Store* FindCard(sim::Device& device, std::wstring_view name);
 uint64_t FreeBytes(sim::Device& device, const Store& store);
+// Leaves exactly `bytes` free now on the store of a path, whatever its files
+// take (for a test: a full or nearly full store). False for no store.
+bool SetFreeBytes(sim::Device& device, std::wstring_view devicePath, uint64_t bytes);
 // Journal fields and text files.
 std::string FormatFileTime(uint64_t fileTime);  // "2008-06-02 08:30:00.000"
 bool ParseFileTime(const std::string& text, uint64_t* fileTime);

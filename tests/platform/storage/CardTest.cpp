@@ -62,7 +62,7 @@ TEST_F(CardTest, CardFreeSpaceOverFourGigabytesGoesDownAsFilesAreWritten) {
     EXPECT_FALSE(SpaceOf(L"\\SD Card").ok) << "a card that is out has no folder";
 }
 
-TEST_F(CardTest, AFullStoreRefusesTheWriteAndTheObjectStoreReportsTheMainStore) {
+TEST_F(CardTest, AFullStoreTakesWhatFitsAndTheObjectStoreReportsTheMainStore) {
     BOOL ok = TRUE;
     DWORD error = 0;
     size_t free = SpaceOf(nullptr).free;
@@ -71,7 +71,7 @@ TEST_F(CardTest, AFullStoreRefusesTheWriteAndTheObjectStoreReportsTheMainStore) 
     Write(L"\\fill.bin", free + 1, &ok, &error);
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
-    EXPECT_EQ(Content(L"\\fill.bin"), "");
+    EXPECT_EQ(Content(L"\\fill.bin").size(), free) << "what fits is written";
     Write(L"\\fill.bin", free, &ok);
     EXPECT_TRUE(ok);
     STORE_INFORMATION info{};
