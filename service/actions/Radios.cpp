@@ -38,7 +38,7 @@ struct RadiosState {
     int count;
     int selected;  // -1 when none answered the last power query
     BYTE present;
-    DWORD lastProbeTick;
+    DWORD lastWalkTick;
     HANDLE dataConnection;  // the last connection request, kept so that it stays in force
 };
 
@@ -121,9 +121,12 @@ static void WalkRegistry(RadiosState* wlan) {
 bool WlanProbe() {
     RadiosState* wlan = State();
     DWORD now = GetTickCount();
-    // The first probe always walks, even within five seconds of boot.
-    if (!wlan->probed || now - wlan->lastProbeTick >= PROBE_REUSE_MS) {
+    // The first probe always walks, even within five seconds of boot. The
+    // five seconds count from the last walk, not the last call: calls that
+    // keep coming must not keep an adapter that went away.
+    if (!wlan->probed || now - wlan->lastWalkTick >= PROBE_REUSE_MS) {
         wlan->probed = true;
+        wlan->lastWalkTick = now;
         wlan->present = 0;
         WalkRegistry(wlan);
         wlan->selected = -1;
@@ -136,7 +139,6 @@ bool WlanProbe() {
             }
         }
     }
-    wlan->lastProbeTick = now;
     return wlan->present != 0;
 }
 

@@ -75,20 +75,21 @@ TEST_F(RadiosActionsTest, TheToggleSwitchesTheAdapterThatAnswersOrElseAddressesE
     }
 }
 
-TEST_F(RadiosActionsTest, AProbeWithinFiveSecondsOfTheLastCallReusesItsWalk) {
+TEST_F(RadiosActionsTest, AProbeWithinFiveSecondsOfTheLastWalkReusesIt) {
     std::vector<bool> answers;
     device.Call([&] {
         answers.push_back(WlanProbe());  // right after boot: the first call walks all the same
         // The adapter goes away: its key and its answer.
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"\\Comm\\TIACXWLN1");
         device.SetAdapterPower(L"TIACXWLN1", -1);
-        for (DWORD gap : {4000u, 4000u, 4999u, 5000u}) {
+        for (DWORD gap : {4000u, 999u, 1u, 4000u}) {
             Sleep(gap);
             answers.push_back(WlanProbe());
         }
     });
-    // Every call restarts the five seconds, so only a gap of five full seconds walks again.
-    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, false}));
+    // The calls between do not restart the five seconds: 5000 ms after the
+    // first walk the adapter is found gone.
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false, false}));
 }
 
 TEST_F(RadiosActionsTest, ThePhoneToggleSwitchesEachPhoneRadioToTheOtherState) {
