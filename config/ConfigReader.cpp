@@ -303,21 +303,34 @@ bool ParseLine(ParseState* state, const WCHAR* line) {
     return true;
 }
 
+const ExecEntry* FindExec(const ParseState* state, WORD id) {
+    for (int e = 0; e < state->execCount; ++e)
+        if (state->execs[e].id == id) return &state->execs[e];
+    return NULL;
+}
+
 bool ResolvePrograms(ParseState* state) {
     ButtonConfig* config = state->config;
     for (int k = 0; k < config->keyCount; ++k) {
         for (int s = 0; s < SLOT_COUNT; ++s) {
             ActionSlot* slot = &config->keys[k].slots[s];
             if (slot->kind != Program) continue;
-            const ExecEntry* found = NULL;
-            for (int e = 0; e < state->execCount && found == NULL; ++e)
-                if (state->execs[e].id == slot->code) found = &state->execs[e];
+            const ExecEntry* found = FindExec(state, slot->code);
             if (found == NULL) {
                 wsprintfW(state->error->message, L"Exec ID %04X not found", slot->code);
                 return false;
             }
             AttachProgram(slot, found->path, found->args);
         }
+    }
+    // The menu runs no programs, but its program slots keep theirs so that
+    // writing the record back loses nothing. Files that name an Exec id no
+    // line defines have always been read without a message; they still are.
+    for (int m = 0; m < MAX_MENU_ACTIONS; ++m) {
+        ActionSlot* slot = &config->MenuActions[m];
+        if (slot->kind != Program) continue;
+        const ExecEntry* found = FindExec(state, slot->code);
+        if (found != NULL) AttachProgram(slot, found->path, found->args);
     }
     return true;
 }
@@ -357,12 +370,19 @@ bool ParseConfiguration(const char* text, ButtonConfig* config, ConfigError* err
     return ok;
 }
 
+static HANDLE OpenForReading(const WCHAR* path) {
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
 bool ReadConfiguration(ButtonConfig* config) {
     ResetConfig(config);
     WCHAR path[MAX_PATH];
-    InstallFilePath(path, L"Morvik.cfg");
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = OpenForReading(InstallFilePath(path, CONFIG_FILE_NAME));
+    // Only a replace cut short between moving the old file aside and putting
+    // the new one in its place leaves no Morvik.cfg but the old file aside.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
+        file = OpenForReading(InstallFilePath(path, CONFIG_OLD_FILE_NAME));
     if (file == INVALID_HANDLE_VALUE) return false;
     char* text = static_cast<char*>(LocalAlloc(LPTR, CONFIG_FILE_BYTES + 2));
     if (text == NULL) {

@@ -173,6 +173,22 @@ TEST_F(ConfigReaderTest, MenuActionsReplaceTheMenuAndSkipWhatCannotBeRead) {
     });
 }
 
+TEST_F(ConfigReaderTest, MenuProgramSlotsKeepTheProgramOfTheirExecLineAndNeedNone) {
+    ParseResult result = Parse(
+        "MenuActions e0001 e0002 a0007\n"
+        "Exec 0001 \"\\Windows\\my app.exe\" -x\n",
+        [](const ButtonConfig& config) {
+            EXPECT_EQ(config.MenuActions[0].kind, Program);
+            EXPECT_STREQ(config.MenuActions[0].programPath, L"\\Windows\\my app.exe");
+            EXPECT_STREQ(config.MenuActions[0].programArgs, L"-x");
+            EXPECT_EQ(config.MenuActions[1].kind, Program);
+            EXPECT_EQ(config.MenuActions[1].code, 2);
+            EXPECT_EQ(config.MenuActions[1].programPath, nullptr) << "no Exec line: left without a program";
+            EXPECT_EQ(config.MenuActions[2].code, 7);
+        });
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
 TEST_F(ConfigReaderTest, LimitsOfKeysExecsAndExceptions) {
     std::string text;
     for (int i = 0; i < 31; ++i) text += "TMException Window " + std::to_string(i) + "\n";
@@ -224,6 +240,34 @@ TEST_F(ConfigFileTest, AMissingFileGivesDefaultsAndNoMessage) {
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(device.journal.Find("message-box"), std::string::npos);
+}
+
+TEST_F(ConfigFileTest, WithoutMorvikCfgTheOldFileTheWriterMovedAsideIsRead) {
+    // The writer moves the old file aside just before the new one takes its
+    // name; its side file with the new text may be cut short and is never read.
+    struct Case {
+        const char *config, *old, *side;  // null: no such file
+        bool ok;
+        int options;
+    } cases[] = {
+        {"Options 0001\r\n", "Options 0002\r\n", "Options 0003\r\n", true, 1},
+        {nullptr, "Options 0002\r\n", "Options 0003\r\n", true, 2},
+        {nullptr, nullptr, "Options 0003\r\n", false, 6},
+    };
+    for (const Case& c : cases) {
+        StartFrom(c.config != nullptr ? c.config : "");
+        if (c.old != nullptr) sim::storage::WriteWholeFile(device, kOldPath, c.old);
+        if (c.side != nullptr) sim::storage::WriteWholeFile(device, kNewPath, c.side);
+        bool ok = !c.ok;
+        int options = 0;
+        AsService([&] {
+            ScopedConfig scoped;
+            ok = ReadConfiguration(&scoped.config);
+            options = scoped.config.Options;
+        });
+        EXPECT_EQ(ok, c.ok) << c.options;
+        EXPECT_EQ(options, c.options);
+    }
 }
 
 TEST_F(ConfigFileTest, AnErrorShowsTheReadersMessageBoxWithPathAndLine) {
