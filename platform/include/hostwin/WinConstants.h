@@ -64,6 +64,7 @@
 #define ERROR_HOTKEY_NOT_REGISTERED 1419L
 #define ERROR_INVALID_INDEX 1413L
 #define ERROR_INVALID_THREAD_ID 1444L
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
 #define ERROR_NOT_ENOUGH_QUOTA 1816L
 #define ERROR_BADKEY 1010L
 #define ERROR_KEY_DELETED 1018L
@@ -267,6 +268,7 @@
 #define WM_CANCELMODE 0x001Fu
 #define WM_SETCURSOR 0x0020u
 #define WM_WINDOWPOSCHANGED 0x0047u
+#define WM_COPYDATA 0x004Au
 #define WM_NOTIFY 0x004Eu
 #define WM_HELP 0x0053u
 #define WM_GETICON 0x007Fu
@@ -367,6 +369,15 @@
 #define VK_APPS 0x5D
 #define VK_SLEEP 0x5F
 #define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD2 0x62
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD4 0x64
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD6 0x66
+#define VK_NUMPAD7 0x67
+#define VK_NUMPAD8 0x68
+#define VK_NUMPAD9 0x69
 #define VK_MULTIPLY 0x6A
 #define VK_ADD 0x6B
 #define VK_SEPARATOR 0x6C
@@ -405,6 +416,18 @@
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
+// Punctuation keys, named by their place; the characters are the layout's.
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
 #define VK_APP1 0xC1
 #define VK_APP2 0xC2
 #define VK_APP3 0xC3

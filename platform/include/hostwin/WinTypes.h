@@ -131,6 +131,14 @@ typedef struct tagWNDCLASSW {
     LPCWSTR lpszClassName;
 } WNDCLASSW, WNDCLASS, *PWNDCLASSW, *LPWNDCLASSW;
 
+// WM_COPYDATA's lParam: the system copies cbData bytes at lpData for the
+// receiver, which may read them only while it handles the message.
+typedef struct tagCOPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    PVOID lpData;
+} COPYDATASTRUCT, *PCOPYDATASTRUCT;
+
 typedef struct tagCREATESTRUCTW {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;
