@@ -72,8 +72,17 @@ void MakeForeground(HWND window) {
     if (newQueue != nullptr && state.foreground == window) ActivateInThread(*newQueue, window, old);
 }
 
+// The window that leaves hands the activation to its owner when the owner
+// can take it, else to the topmost window that can.
 void ActivateNext(HWND leaving) {
     UserState& state = State();
+    if (Window* window = FindWindowRecord(leaving); window != nullptr && window->owner != nullptr) {
+        Window* owner = FindWindowRecord(window->owner);
+        if (owner != nullptr && CanActivate(*owner)) {
+            MakeForeground(owner->handle);
+            return;
+        }
+    }
     for (HWND handle : state.topLevel) {
         if (handle == leaving) continue;
         Window* window = FindWindowRecord(handle);

@@ -16,6 +16,16 @@ void CreateSystemDesktop(Device& device);
 void FreeSilently(HWND window, bool abandoned);
 void FreeClassesOf(Process& process, int* count);
 
+// Z-order (ZOrder.cpp). Every change of the top-level order keeps each owned
+// window above its owner.
+std::vector<HWND>& SiblingsOf(Window& window);
+std::vector<HWND> OwnedWindows(HWND owner);     // in z-order, top first
+void LinkTop(Window& window);                   // top of its band
+void LinkBottom(Window& window);
+void LinkAfter(Window& window, HWND after);     // the top when `after` is no sibling
+void UnlinkFromOrder(Window& window);
+void MakeTopmost(Window& window, bool topmost);  // and to the top of the band
+
 // Activation and focus (Focus.cpp). These work from any context: windows of
 // other threads hear of the change through queued sent messages.
 void MakeForeground(HWND topLevel);

@@ -62,54 +62,6 @@ std::shared_ptr<WindowClass> FindClass(Process* process, LPCWSTR name) {
     return nullptr;
 }
 
-std::vector<HWND>& SiblingsOf(Window& window) {
-    if (window.parent != nullptr) {
-        Window* parent = FindWindowRecord(window.parent);
-        if (parent != nullptr) return parent->children;
-    }
-    return State().topLevel;
-}
-
-void Unlink(Window& window) {
-    auto& list = SiblingsOf(window);
-    list.erase(std::remove(list.begin(), list.end(), window.handle), list.end());
-}
-
-bool IsTopmost(HWND handle) {
-    Window* window = FindWindowRecord(handle);
-    return window != nullptr && (window->exStyle & WS_EX_TOPMOST);
-}
-
-// Places a window at the top of its band: topmost windows lead the list of
-// top-level windows, the others follow them.
-void LinkTop(Window& window) {
-    Unlink(window);
-    auto& list = SiblingsOf(window);
-    if (window.parent != nullptr || (window.exStyle & WS_EX_TOPMOST)) {
-        list.insert(list.begin(), window.handle);
-        return;
-    }
-    auto place = std::find_if(list.begin(), list.end(), [](HWND other) { return !IsTopmost(other); });
-    list.insert(place, window.handle);
-}
-
-void LinkBottom(Window& window) {
-    Unlink(window);
-    window.exStyle &= ~WS_EX_TOPMOST;
-    SiblingsOf(window).push_back(window.handle);
-}
-
-void LinkAfter(Window& window, HWND after) {
-    Unlink(window);
-    auto& list = SiblingsOf(window);
-    auto place = std::find(list.begin(), list.end(), after);
-    if (place == list.end()) {
-        LinkTop(window);
-        return;
-    }
-    list.insert(place + 1, window.handle);
-}
-
 bool SameThread(const Window& window) { return window.thread != nullptr && window.thread == Dev().CurrentThread(); }
 
 HDC PaintDc(HWND window) {
@@ -182,7 +134,7 @@ void Free(Window& window, bool abandoned) {
     ReleaseWindowHotKeys(handle, abandoned ? "thread-end" : "destroy");
     OnWindowGone(window);
     if (window.invalid) PaintChanged(window, false);
-    Unlink(window);
+    UnlinkFromOrder(window);
     if (window.windowClass) --window.windowClass->windows;
     state.windows.erase(reinterpret_cast<uintptr_t>(handle));
 }
@@ -194,10 +146,9 @@ void FreeTree(HWND handle, bool abandoned) {
     std::vector<HWND> children = window->children;
     for (HWND child : children) FreeTree(child, abandoned);
     // Owned windows go with their owner.
-    std::vector<HWND> owned;
-    for (HWND other : State().topLevel)
-        if (Window* record = FindWindowRecord(other); record != nullptr && record->owner == handle) owned.push_back(other);
-    for (HWND other : owned) FreeTree(other, abandoned && FindWindowRecord(other)->thread == window->thread);
+    for (HWND other : OwnedWindows(handle))
+        if (Window* record = FindWindowRecord(other))
+            FreeTree(other, abandoned && record->thread == window->thread);
     window = FindWindowRecord(handle);
     if (window != nullptr) Free(*window, abandoned);
 }
@@ -485,6 +436,9 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     } else {
         window->menu = menu;
         if (parent != nullptr) window->owner = sim::user::TopLevelOf(parent);
+        // The windows of a topmost owner are topmost, or they would sink below it.
+        if (Window* owner = FindWindowRecord(window->owner); owner != nullptr && (owner->exStyle & WS_EX_TOPMOST))
+            window->exStyle |= WS_EX_TOPMOST;
     }
     bool topLevel = !(style & WS_CHILD);
     if (x == CW_USEDEFAULT) {
@@ -546,12 +500,10 @@ BOOL WINAPI DestroyWindow(HWND handle) {
         return FALSE;
     }
     if (window->destroying) return FALSE;
-    sim::UserState& state = State();
-    // Owned windows go first, each as a whole.
-    std::vector<HWND> owned;
-    for (HWND other : state.topLevel)
-        if (Window* record = FindWindowRecord(other); record != nullptr && record->owner == handle) owned.push_back(other);
-    for (HWND other : owned) {
+    // Owned windows go first, each as a whole. The owner is marked already,
+    // so that the activation they give up passes over it.
+    window->destroying = true;
+    for (HWND other : sim::user::OwnedWindows(handle)) {
         Window* record = FindWindowRecord(other);
         if (record == nullptr) continue;
         if (record->thread == window->thread)
@@ -680,12 +632,8 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
     }
     window->rect = rect;
     if (!(flags & SWP_NOZORDER)) {
-        if (insertAfter == HWND_TOPMOST) {
-            window->exStyle |= WS_EX_TOPMOST;
-            sim::user::LinkTop(*window);
-        } else if (insertAfter == HWND_NOTOPMOST) {
-            window->exStyle &= ~WS_EX_TOPMOST;
-            sim::user::LinkTop(*window);
+        if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+            sim::user::MakeTopmost(*window, insertAfter == HWND_TOPMOST);
         } else if (insertAfter == HWND_TOP) {
             sim::user::LinkTop(*window);
         } else if (insertAfter == HWND_BOTTOM) {

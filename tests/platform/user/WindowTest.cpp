@@ -172,6 +172,18 @@ TEST_F(WindowTest, OnlyTheOwningThreadDestroysAWindow) {
     EXPECT_FALSE(device.Running(holder));
 }
 
+// The top-level windows as EnumWindows lists them, top first.
+std::vector<HWND> TopLevelOrder() {
+    std::vector<HWND> order;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&order));
+    return order;
+}
+
 TEST_F(WindowTest, FindWindowAndEnumWindowsSeeTopLevelWindowsInZOrder) {
     device.Call([&] {
         HWND low = Make(L"Low", WS_VISIBLE);
@@ -179,14 +191,7 @@ TEST_F(WindowTest, FindWindowAndEnumWindowsSeeTopLevelWindowsInZOrder) {
         HWND hidden = Make(L"Hidden", 0);
         HWND middle = Make(L"Middle", WS_VISIBLE);
         HWND child = Make(L"Child", WS_CHILD | WS_VISIBLE, middle);
-        std::vector<HWND> order;
-        EnumWindows(
-            [](HWND window, LPARAM param) -> BOOL {
-                reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&order));
-        EXPECT_EQ(order, (std::vector<HWND>{top, middle, hidden, low})) << "topmost first, the newest next";
+        EXPECT_EQ(TopLevelOrder(), (std::vector<HWND>{top, middle, hidden, low})) << "topmost first, the newest next";
 
         struct Case {
             LPCWSTR className;
@@ -215,6 +220,133 @@ TEST_F(WindowTest, FindWindowAndEnumWindowsSeeTopLevelWindowsInZOrder) {
         for (HWND window : {low, top, hidden, middle}) DestroyWindow(window);
         UnregisterClassW(L"Recorder", nullptr);
     });
+}
+
+// Each step moves one window; whatever it asks, an owned window stays above
+// its owner, and an owner that comes to the front brings its windows along.
+TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwnerWhateverMovesThem) {
+    device.Call([&] {
+        HWND owner = Make(L"owner", WS_VISIBLE);
+        HWND other = Make(L"other", WS_VISIBLE);
+        HWND first = Make(L"first", WS_VISIBLE, owner);
+        HWND second = Make(L"second", WS_VISIBLE, owner);
+        HWND topmost = Make(L"topmost", WS_VISIBLE, nullptr, WS_EX_TOPMOST);
+        ASSERT_EQ(GetWindow(first, GW_OWNER), owner);
+        std::map<HWND, std::string> names{{owner, "owner"}, {other, "other"}, {first, "first"},
+                                          {second, "second"}, {topmost, "topmost"}};
+        struct Case {
+            const char* step;
+            std::function<void()> move;
+            std::vector<HWND> order;
+        } cases[] = {
+            {"other to the top", [&] { BringWindowToTop(other); }, {topmost, other, second, first, owner}},
+            {"owner to the top", [&] { BringWindowToTop(owner); }, {topmost, second, first, owner, other}},
+            {"owner to the foreground", [&] {
+                 BringWindowToTop(other);
+                 SetForegroundWindow(owner);
+             },
+             {topmost, second, first, owner, other}},
+            {"second to the bottom",
+             [&] { SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
+             {topmost, first, second, owner, other}},
+            {"first below other",
+             [&] { SetWindowPos(first, other, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
+             {topmost, second, first, owner, other}},
+            {"owner made topmost", [&] { SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+             {second, first, owner, topmost, other}},
+            {"first made an ordinary window",
+             [&] { SetWindowPos(first, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+             {topmost, first, second, owner, other}},
+            {"owner minimised", [&] { ShowWindow(owner, SW_MINIMIZE); }, {topmost, first, second, other, owner}},
+        };
+        for (const Case& c : cases) {
+            c.move();
+            std::vector<HWND> order = TopLevelOrder();
+            std::string got;
+            for (HWND window : order) got += names[window] + " ";
+            EXPECT_EQ(order, c.order) << c.step << ": " << got;
+        }
+        EXPECT_FALSE(GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOPMOST) << "its owned window took it along";
+        HWND late = Make(L"late", WS_VISIBLE, topmost);
+        EXPECT_TRUE(GetWindowLongW(late, GWL_EXSTYLE) & WS_EX_TOPMOST) << "a topmost owner's window is topmost";
+        EXPECT_EQ(TopLevelOrder().front(), late);
+        for (HWND window : {owner, other, topmost}) DestroyWindow(window);
+        EXPECT_FALSE(IsWindow(first));
+        EXPECT_FALSE(IsWindow(late));
+        UnregisterClassW(L"Recorder", nullptr);
+    });
+}
+
+// The shell's task bar is topmost and visible: the activation that an owned
+// window gives up must not go to the first window that could take it.
+TEST_F(WindowTest, AnOwnedWindowThatGoesActivatesItsOwnerWhenItCan) {
+    enum class Leaves { Destroyed, Hidden };
+    enum class Owner { Ready, Disabled, Hidden };
+    struct Case {
+        Leaves leaves;
+        Owner owner;
+        bool ownerActive;
+    } cases[] = {
+        {Leaves::Destroyed, Owner::Ready, true},     {Leaves::Hidden, Owner::Ready, true},
+        {Leaves::Destroyed, Owner::Disabled, false}, {Leaves::Destroyed, Owner::Hidden, false},
+    };
+    for (const Case& c : cases) {
+        device.Call([&] {
+            HWND bar = Make(L"bar", WS_VISIBLE, nullptr, WS_EX_TOPMOST);
+            HWND owner = Make(L"owner", WS_VISIBLE);
+            HWND other = Make(L"other", WS_VISIBLE);
+            HWND owned = Make(L"owned", WS_VISIBLE, owner);
+            ASSERT_EQ(GetForegroundWindow(), owned);
+            if (c.owner == Owner::Disabled) EnableWindow(owner, FALSE);
+            if (c.owner == Owner::Hidden) ShowWindow(owner, SW_HIDE);
+            Recorded().messages.clear();
+            if (c.leaves == Leaves::Destroyed)
+                DestroyWindow(owned);
+            else
+                ShowWindow(owned, SW_HIDE);
+            if (c.ownerActive) {
+                EXPECT_EQ(GetForegroundWindow(), owner);
+                EXPECT_EQ(GetFocus(), owner);
+                auto activations = Recorded().Only(WM_ACTIVATE);
+                ASSERT_FALSE(activations.empty());
+                EXPECT_EQ(activations.back().window, owner);
+                EXPECT_EQ(activations.back().lParam, reinterpret_cast<LPARAM>(owned));
+            } else {
+                EXPECT_EQ(GetForegroundWindow(), bar) << "the owner cannot take it; the topmost window that can does";
+            }
+            for (HWND window : {bar, owner, other}) DestroyWindow(window);
+            EXPECT_FALSE(IsWindow(owned));
+            UnregisterClassW(L"Recorder", nullptr);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            }
+        });
+    }
+}
+
+TEST_F(WindowTest, DestroyingAnOwnerDestroysItsWindowsFirstAndDoesNotActivateItAgain) {
+    std::map<HWND, std::wstring> titles;
+    device.Call([&] {
+        HWND other = Make(L"other", WS_VISIBLE);
+        HWND owner = Make(L"owner", WS_VISIBLE);
+        HWND owned = Make(L"owned", WS_VISIBLE, owner);
+        titles = {{other, L"other"}, {owner, L"owner"}, {owned, L"owned"}};
+        Recorded().messages.clear();
+        DestroyWindow(owner);
+        EXPECT_FALSE(IsWindow(owned));
+        EXPECT_EQ(GetForegroundWindow(), other);
+        DestroyWindow(other);
+        UnregisterClassW(L"Recorder", nullptr);
+    });
+    std::vector<Step> steps;
+    for (const Step& step : Steps(titles, true))
+        if (step.window != L"other") steps.push_back(step);
+    EXPECT_EQ(steps, (std::vector<Step>{{L"owned", WM_ACTIVATE, WA_INACTIVE},
+                                        {L"owned", WM_KILLFOCUS},
+                                        {L"owned", WM_DESTROY},
+                                        {L"owned", WM_NCDESTROY},
+                                        {L"owner", WM_DESTROY},
+                                        {L"owner", WM_NCDESTROY}}));
 }
 
 TEST_F(WindowTest, AShownWindowTakesTheForegroundUnlessItMayNot) {
