@@ -116,8 +116,9 @@ void OnWindowGone(Window& window) {
         if (queue.active == handle) queue.active = nullptr;
         if (queue.focus == handle) queue.focus = nullptr;
         auto forWindow = [handle](const MSG& message) { return message.hwnd == handle; };
+        auto inputForWindow = [handle](const InputMessage& input) { return input.message.hwnd == handle; };
         queue.posted.erase(std::remove_if(queue.posted.begin(), queue.posted.end(), forWindow), queue.posted.end());
-        queue.input.erase(std::remove_if(queue.input.begin(), queue.input.end(), forWindow), queue.input.end());
+        queue.input.erase(std::remove_if(queue.input.begin(), queue.input.end(), inputForWindow), queue.input.end());
     }
 }
 

@@ -126,8 +126,11 @@ void PostInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     ThreadUserState& queue = QueueOf(*window.thread);
     if (queue.input.size() >= kPostedQueueLimit) return;
     Device& device = Dev();
-    MSG entry{window.handle, message, wParam, lParam,
-              static_cast<DWORD>(device.tickAtBoot + device.scheduler.Now()), State().lastPoint};
+    UserState& state = State();
+    InputMessage entry;
+    entry.message = MSG{window.handle, message, wParam, lParam,
+                        static_cast<DWORD>(device.tickAtBoot + device.scheduler.Now()), state.lastPoint};
+    std::copy(std::begin(state.keys), std::end(state.keys), entry.keys.begin());
     queue.input.push_back(entry);
     Wake(queue, false);
 }
@@ -235,13 +238,17 @@ void KeyEvent(Device& device, BYTE key, bool down, bool repeat) {
         if (!repeat) device.LogAs("device", "key-dropped", "vk=" + Hex(key, 2) + (down ? " down" : " up"));
         return;
     }
-    LPARAM lParam = 1;
+    // A key with Alt held (and Ctrl not) is a system key, the Alt key's own
+    // release included; bit 29 of lParam says Alt is down.
+    UINT held = ModifiersDown(state) | OwnModifier(key);
+    bool system = (held & (MOD_ALT | MOD_CONTROL)) == MOD_ALT;
+    LPARAM lParam = system ? 1 | (1L << 29) : 1;
     if (down) {
         if (wasDown) lParam |= 1L << 30;
-        PostInput(*window, WM_KEYDOWN, key, lParam);
+        PostInput(*window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, lParam);
     } else {
         lParam |= static_cast<LPARAM>(0xC0000000u);
-        PostInput(*window, WM_KEYUP, key, lParam);
+        PostInput(*window, system ? WM_SYSKEYUP : WM_KEYUP, key, lParam);
     }
 }
 
@@ -319,6 +326,7 @@ BOOL WINAPI RegisterHotKey(HWND handle, int id, UINT modifiers, UINT virtualKey)
             return FALSE;
         }
     }
+    sim::user::QueueOf(*self);  // the hot key's messages need one
     HotKey wanted;
     wanted.window = handle;
     wanted.thread = self;
@@ -395,8 +403,11 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) {
     return (State().keys[virtualKey] & 0x80) ? static_cast<SHORT>(0x8000) : 0;
 }
 
+// The key state as the calling thread's input says it is: it moves as the
+// thread takes key messages, not as the keyboard does.
 SHORT WINAPI GetKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 0xFF) return 0;
-    BYTE state = State().keys[virtualKey];
+    sim::Thread* self = Dev().CurrentThread();
+    BYTE state = self != nullptr ? sim::user::QueueOf(*self).keys[virtualKey] : State().keys[virtualKey];
     return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "sim/Device.h"
+#include "user/KeyboardLayout.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
 
@@ -34,14 +35,31 @@ bool ForWindow(const Filter& filter, HWND window) {
     return window == filter.window || IsDescendant(filter.window, window);
 }
 
-bool TakeFrom(std::deque<MSG>& list, const Filter& filter, bool remove, MSG* message) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!InRange(filter, it->message) || !ForWindow(filter, it->hwnd)) continue;
-        *message = *it;
-        if (remove) list.erase(it);
-        return true;
+bool Matches(const Filter& filter, const MSG& message) {
+    return InRange(filter, message.message) && ForWindow(filter, message.hwnd);
+}
+
+bool TakePosted(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message) {
+    auto& list = queue.posted;
+    auto found = std::find_if(list.begin(), list.end(), [&](const MSG& entry) { return Matches(filter, entry); });
+    if (found == list.end()) return false;
+    *message = *found;
+    if (remove) list.erase(found);
+    return true;
+}
+
+// Taking an input message brings the thread's key state to that moment.
+bool TakeInput(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message) {
+    auto& list = queue.input;
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const InputMessage& entry) { return Matches(filter, entry.message); });
+    if (found == list.end()) return false;
+    *message = found->message;
+    if (remove) {
+        queue.keys = found->keys;
+        list.erase(found);
     }
-    return false;
+    return true;
 }
 
 Ms NextTimerMoment(const ThreadUserState& queue, Ms now) {
@@ -215,13 +233,13 @@ void RunSentMessages(ThreadUserState& queue) {
 }
 
 bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message) {
-    if (!queue.posted.empty() && TakeFrom(queue.posted, filter, remove, message)) return true;
+    if (TakePosted(queue, filter, remove, message)) return true;
     if (queue.quit) {
         *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, TickNow(), State().lastPoint};
         if (remove) queue.quit = false;
         return true;
     }
-    if (!queue.input.empty() && TakeFrom(queue.input, filter, remove, message)) return true;
+    if (TakeInput(queue, filter, remove, message)) return true;
     if (queue.invalidWindows > 0 && InRange(filter, WM_PAINT) && !filter.threadOnly) {
         for (auto& [value, window] : State().windows) {
             if (!window->invalid || window->thread != queue.thread || !ForWindow(filter, window->handle)) continue;
@@ -352,6 +370,8 @@ BOOL WINAPI PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     return TRUE;
 }
 
+// A thread that has not made its message queue yet cannot be posted to: it
+// fails as an unknown thread does.
 BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     sim::Device& device = Dev();
     sim::Thread* target = nullptr;
@@ -362,15 +382,17 @@ BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPAR
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
-    bool posted = sim::user::PostInternal(*target, nullptr, message, wParam, lParam);
+    bool hasQueue = target->user != nullptr;
+    bool posted = hasQueue && sim::user::PostInternal(*target, nullptr, message, wParam, lParam);
     sim::Process* sender = device.CurrentProcess();
     if (sender != nullptr && sender != target->process)
         device.Log("post", "thread=" + std::to_string(threadId) + " process=" + target->process->label +
                                " msg=" + sim::user::MessageName(message) + " wParam=" +
                                sim::Hex(static_cast<uint32_t>(wParam)) + " lParam=" +
-                               sim::user::ParamText(message, lParam) + (posted ? "" : " refused=queue-full"));
+                               sim::user::ParamText(message, lParam) +
+                               (posted ? "" : hasQueue ? " refused=queue-full" : " refused=no-queue"));
     if (!posted) {
-        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        SetLastError(hasQueue ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     return TRUE;
@@ -417,24 +439,20 @@ BOOL WINAPI PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filter
     return TRUE;
 }
 
+// Posts the character of a key press, by the device's layout and the key
+// state of the press: WM_CHAR for WM_KEYDOWN, WM_SYSCHAR for WM_SYSKEYDOWN (a
+// key held with Alt). A repeated press gives the character again.
 BOOL WINAPI TranslateMessage(const MSG* message) {
     if (message == nullptr) return FALSE;
     UINT kind = message->message;
     if (kind != WM_KEYDOWN && kind != WM_KEYUP && kind != WM_SYSKEYDOWN && kind != WM_SYSKEYUP) return FALSE;
-    if (kind != WM_KEYDOWN) return TRUE;
-    WPARAM key = message->wParam;
-    WCHAR character = 0;
-    const BYTE* keys = State().keys;
-    if (key >= 'A' && key <= 'Z') {
-        bool upper = ((keys[VK_SHIFT] & 0x80) != 0) != ((keys[VK_CAPITAL] & 0x01) != 0);
-        character = static_cast<WCHAR>(upper ? key : key - 'A' + 'a');
-    } else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_BACK) {
-        character = static_cast<WCHAR>(key);
-    }
-    if (character != 0) {
-        sim::Thread* self = Dev().CurrentThread();
-        if (self != nullptr) sim::user::PostInternal(*self, message->hwnd, WM_CHAR, character, message->lParam);
-    }
+    sim::Thread* self = Dev().CurrentThread();
+    if (kind == WM_KEYUP || kind == WM_SYSKEYUP || self == nullptr) return TRUE;
+    const sim::ThreadUserState& queue = sim::user::QueueOf(*self);
+    WCHAR character = sim::user::CharacterOf(static_cast<BYTE>(message->wParam), queue.keys.data());
+    if (character != 0)
+        sim::user::PostInternal(*self, message->hwnd, kind == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character,
+                                message->lParam);
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 // the functions at the end of this file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -88,12 +89,22 @@ struct SentMessage {
     bool done = false;
 };
 
-// The message queue and input state of one thread.
+// A key or pen message with the key state of the moment it happened.
+struct InputMessage {
+    MSG message{};
+    std::array<BYTE, 256> keys{};
+};
+
+// The message queue and input state of one thread. A thread has one from its
+// first call that needs it (a message function, a window, a timer, a hot key).
 struct ThreadUserState {
     virtual ~ThreadUserState() = default;
     Thread* thread = nullptr;
     std::deque<MSG> posted;
-    std::deque<MSG> input;       // key and pen messages
+    std::deque<InputMessage> input;
+    // The key state as the input this thread has taken says it is
+    // (GetKeyState, TranslateMessage), whatever the keyboard does later.
+    std::array<BYTE, 256> keys{};
     std::deque<std::shared_ptr<SentMessage>> sent;  // sent to this thread, not yet run
     std::vector<std::shared_ptr<SentMessage>> running;  // being run now (nested sends)
     bool quit = false;

@@ -423,6 +423,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     state.nextWindow += 0x10;
     window->windowClass = windowClass;
     window->thread = device.CurrentThread();
+    if (window->thread != nullptr) sim::user::QueueOf(*window->thread);  // a window's thread has a queue
     window->process = &caller;
     window->style = style & ~WS_VISIBLE;
     window->exStyle = exStyle;

@@ -267,6 +267,58 @@ TEST_F(MessageTest, APostBeyondTheQueueBoundFails) {
     });
 }
 
+// Program "queue": its thread makes its message queue by the command line's
+// way, early ("peek", "window") or after a second ("late"), then counts the
+// WM_APP it gets until WM_QUIT: the exit code.
+int QueueProgram(HINSTANCE instance, HINSTANCE, LPWSTR arguments, int) {
+    std::wstring way = arguments;
+    MSG message;
+    HWND window = nullptr;
+    if (way == L"peek") PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    if (way == L"window") {
+        RegisterRecorderClass();
+        window = CreateWindowExW(0, L"Recorder", L"hidden", 0, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
+    }
+    Sleep(1000);
+    int count = 0;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        if (message.message == WM_APP && message.hwnd == nullptr) ++count;
+    if (window != nullptr) {
+        DestroyWindow(window);
+        UnregisterClassW(L"Recorder", instance);
+    }
+    return count;
+}
+
+TEST_F(MessageTest, AThreadWithoutAMessageQueueCannotBePostedTo) {
+    sim::Device::RegisterProgram(L"queue", &QueueProgram);
+    device.InstallProgram(L"\\Windows\\queue.exe", L"queue");
+    struct Case {
+        const wchar_t* way;
+        bool firstPostTaken;
+    } cases[] = {{L"late", false}, {L"peek", true}, {L"window", true}};
+    for (const Case& c : cases) {
+        DWORD process = device.Start(L"\\Windows\\queue.exe", c.way);
+        device.RunFor(1);
+        DWORD thread = device.FindProcess(process)->threads.front()->id;
+        device.Call([&] {
+            EXPECT_EQ(PostThreadMessageW(thread, WM_APP, 0, 0), c.firstPostTaken ? TRUE : FALSE);
+            if (!c.firstPostTaken) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
+            Sleep(1000);
+            EXPECT_TRUE(PostThreadMessageW(thread, WM_APP, 0, 0)) << "it has one now";
+            PostThreadMessageW(thread, WM_QUIT, 0, 0);
+        });
+        device.RunFor(1);
+        EXPECT_FALSE(device.Running(process));
+        EXPECT_EQ(device.ExitCode(process), c.firstPostTaken ? 2u : 1u) << sim::Narrow(c.way);
+        if (!c.firstPostTaken)
+            EXPECT_EQ(Count("test.exe post thread=" + std::to_string(thread) +
+                            " process=queue.exe msg=0x8000 wParam=0x0 lParam=0x0 refused=no-queue"),
+                      1u);
+    }
+    EXPECT_TRUE(device.Leaks().empty());
+}
+
 TEST_F(MessageTest, MessagesBetweenProcessesAreJournaledAsTheSender) {
     DWORD target = device.Start(L"\\Windows\\recorder.exe", L"Target");
     ASSERT_NE(target, 0u);
