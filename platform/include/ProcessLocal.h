@@ -2,11 +2,12 @@
 // process has its own copy of every static by nature; on the host several
 // simulated processes share one address space, so the record is looked up in
 // the current simulated process instead. Product code declares its record with
-// PROCESS_LOCAL and reaches it through Get() or ->.
+// PROCESS_LOCAL and reaches it through Get() or ->. The device check (a
+// Windows cross compiler, __MINGW32__) compiles the device's form.
 #ifndef MORVIK_PROCESSLOCAL_H
 #define MORVIK_PROCESSLOCAL_H
 
-#ifdef _WIN32_WCE
+#if defined(_WIN32_WCE) || defined(__MINGW32__)
 
 template <class T>
 class ProcessLocal {
