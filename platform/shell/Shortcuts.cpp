@@ -58,7 +58,7 @@ bool ParseShortcut(const std::string& content, std::string* target) {
 
 }  // namespace
 
-BOOL WINAPI SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int maxChars) {
+BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars) {
     if (shortcut == nullptr || target == nullptr || maxChars <= 0) return Fail(ERROR_INVALID_PARAMETER);
     target[0] = 0;
     std::string content;

@@ -52,8 +52,9 @@ LRESULT WINAPI SHNotificationAdd(SHNOTIFICATIONDATA* data);
 LRESULT WINAPI SHNotificationRemove(const CLSID* clsid, DWORD id);
 
 // A shortcut file names a command line: a program path with its arguments or
-// an alias beginning with ':'. maxChars counts the terminator.
-BOOL WINAPI SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int maxChars);
+// an alias beginning with ':'. maxChars counts the terminator. The device
+// declares the shortcut's path writable, so callers pass a writable copy.
+BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars);
 DWORD WINAPI SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
 
 #endif

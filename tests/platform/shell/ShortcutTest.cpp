@@ -13,7 +13,8 @@ struct ShortcutTest : ShellFixture {
         BOOL ok = FALSE;
         Call([&] {
             std::vector<WCHAR> buffer(static_cast<size_t>(maxChars) + 1, L'#');
-            ok = SHGetShortcutTarget(path, buffer.data(), maxChars);
+            std::wstring writablePath = path;
+            ok = SHGetShortcutTarget(writablePath.data(), buffer.data(), maxChars);
             if (error) *error = GetLastError();
             *target = buffer.data();
         });
@@ -117,7 +118,7 @@ TEST_F(ShortcutTest, ShippedShortcutsAndTheirAliasesResolve) {
         do {
             std::wstring path = std::wstring(L"\\Windows\\Start Menu\\Programs\\") + found.cFileName;
             WCHAR target[256];
-            EXPECT_TRUE(SHGetShortcutTarget(path.c_str(), target, 255)) << sim::Narrow(path);
+            EXPECT_TRUE(SHGetShortcutTarget(path.data(), target, 255)) << sim::Narrow(path);
             targets.push_back(target);
         } while (FindNextFileW(search, &found));
         FindClose(search);
