@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Runs check_product_statics.py on a fixture folder and compares what it
-reports with the lines the fixture marks with "// FOUND".
+"""Runs a check of product code (check_product_statics.py, or the one named)
+on a fixture folder and compares what it reports as FILE:LINE: with the
+lines the fixture marks with "// FOUND".
 
 A fixture without marks must pass (exit 0, nothing listed); one with marks
-must fail with exit 1 and list exactly the marked lines.
+must fail with exit 1 and list exactly the marked lines. A check that skips
+(exit 77, its tool is missing) skips the fixture too.
 
-usage: check_statics_fixture.py FIXTURE_FOLDER
+usage: check_statics_fixture.py FIXTURE_FOLDER [CHECK [ARGUMENT...]]
+  runs CHECK FIXTURE_FOLDER ARGUMENT...
 """
 
 import os
@@ -15,6 +18,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "..", "check_product_statics.py")
+SKIPPED = 77
 
 
 def marked_lines(folder):
@@ -31,9 +35,12 @@ def marked_lines(folder):
 
 def main(argv):
     folder = argv[1]
-    run = subprocess.run([sys.executable, CHECK, folder], capture_output=True, text=True)
+    check = argv[2] if len(argv) > 2 else CHECK
+    run = subprocess.run([sys.executable, check, folder, *argv[3:]], capture_output=True, text=True)
     sys.stdout.write(run.stdout)
     sys.stderr.write(run.stderr)
+    if run.returncode == SKIPPED:
+        return SKIPPED
     reported = set(re.findall(r"^(\S+:\d+): ", run.stdout, re.MULTILINE))
     expected = marked_lines(folder)
     wanted_code = 1 if expected else 0
