@@ -1,26 +1,15 @@
-// The display driver: the screen's device context and the driver escapes that
-// switch the display's power. The screen context is a placeholder that only
-// the escapes accept; it is a handle of the process that got it, so one that
-// is never released counts as a leaked handle.
+// The display driver: the escapes that switch the display's power, taken on
+// the screen's device context (GetDC(NULL), gdi/DeviceContexts.cpp).
 #include <cstring>
 #include <sstream>
 
 #include "device/DisplayState.h"
-#include "kernel/Objects.h"
+#include "gdi/GdiState.h"
 #include "sim/Device.h"
 
 namespace sim {
 
 namespace {
-
-struct ScreenDc : KernelObject {
-    ScreenDc() : KernelObject(ObjectType::Other) {}
-};
-
-std::shared_ptr<ScreenDc> ScreenDcOf(HDC dc) {
-    auto object = Caller().Lookup(reinterpret_cast<HANDLE>(dc));
-    return std::dynamic_pointer_cast<ScreenDc>(object);
-}
 
 // "90, 270" as a DMDO_ mask; 0 degrees is always there and has no bit.
 DWORD OrientationMask(Device& device, const std::string& list) {
@@ -84,31 +73,11 @@ bool DisplayOn(Device& device) { return Display(device).powerState == VideoPower
 }  // namespace device
 }  // namespace sim
 
-HDC WINAPI GetDC(HWND window) {
-    sim::Device& device = sim::Dev();
-    if (window != nullptr) {
-        device.NoteUnmodelled("GetDC", "a window's device context");
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return nullptr;
-    }
-    if (device.faults.Fire("GetDC", "screen")) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    return reinterpret_cast<HDC>(sim::Caller().AddHandle(std::make_shared<sim::ScreenDc>()));
-}
-
-int WINAPI ReleaseDC(HWND, HDC dc) {
-    if (dc == nullptr || !sim::ScreenDcOf(dc)) return 0;
-    sim::Caller().RemoveHandle(reinterpret_cast<HANDLE>(dc));
-    return 1;
-}
-
 // Answers as drivers do: above 0 done, 0 for an escape the driver does not
 // implement, below 0 for a call it cannot take.
 int WINAPI ExtEscape(HDC dc, int escape, int inputBytes, LPCSTR input, int outputBytes, LPSTR output) {
     sim::Device& device = sim::Dev();
-    if (dc == nullptr || !sim::ScreenDcOf(dc)) {
+    if (dc == nullptr || !sim::gdi::IsScreenDc(device, dc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return -1;
     }

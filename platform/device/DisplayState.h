@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "MorvikPlatform.h"
@@ -14,6 +15,9 @@
 namespace sim {
 
 class Device;
+namespace gdi {
+struct GdiState;  // the framebuffer and the GDI objects (gdi/GdiState.h)
+}
 
 struct DisplayState {
     uint32_t bootCount = 0;       // the boot the state was made for
@@ -25,6 +29,7 @@ struct DisplayState {
     Ms idleSuspendMs = 0;         // [power] idle_suspend_s; 0: never
     Ms lastActivity = 0;          // last input or SystemIdleTimerReset
     Scheduler::EventId idleCheck = 0;
+    std::shared_ptr<gdi::GdiState> drawing;  // made by gdi/ on first use
 };
 
 namespace device {

@@ -103,25 +103,27 @@ int ReleaseIconsOf(Device& device, DWORD processId) {
 }  // namespace gdi
 }  // namespace sim
 
-HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
-    using namespace sim;
+namespace sim::gdi {
+
+// An icon of the calling program's resources, with the image nearest to the size asked for.
+HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int width, int height) {
     Device& device = Dev();
     Process& caller = Caller();
     gdi::ResourceName group = IS_INTRESOURCE(name)
                                   ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
                                   : gdi::ResourceName::Text(name);
     if (instance == nullptr) {
-        device.NoteUnmodelled("LoadIconW", "system icon " + NameText(group));
+        device.NoteUnmodelled(call, "system icon " + NameText(group));
         return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     }
     if (instance != caller.instance) {
         if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
-            device.NoteUnmodelled("LoadIconW", "icons of a library");
+            device.NoteUnmodelled(call, "icons of a library");
             return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
         }
         return Fail(ERROR_INVALID_HANDLE);
     }
-    if (device.faults.Fire("LoadIconW", NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     std::wstring program;
     if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
     auto registered = Registered().find(LowerNoCase(program));
@@ -145,12 +147,32 @@ HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
     icon.owner = caller.id;
     icon.program = program;
     icon.group = group;
-    icon.image = ChooseImage(images, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    icon.image = ChooseImage(images, width, height);
     ShellServices& services = Services(device);
     uintptr_t value = services.nextIcon;
     services.nextIcon += 4;
     services.icons[value] = std::move(icon);
     return reinterpret_cast<HICON>(value);
+}
+
+}  // namespace sim::gdi
+
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
+    return sim::gdi::LoadIconSized("LoadIconW", instance, name, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
+
+// Icons of the program's resources at the size asked for (the device's icon
+// size for 0); bitmaps and cursors are not modelled yet.
+HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags) {
+    if (type != IMAGE_ICON) {
+        sim::Dev().NoteUnmodelled("LoadImageW", "image type " + std::to_string(type));
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    if (flags & ~(LR_DEFAULTCOLOR | LR_DEFAULTSIZE)) sim::Dev().NoteUnmodelled("LoadImageW", "flags " + sim::Hex(flags, 8));
+    if (width == 0) width = GetSystemMetrics(SM_CXICON);
+    if (height == 0) height = GetSystemMetrics(SM_CYICON);
+    return sim::gdi::LoadIconSized("LoadImageW", instance, name, width, height);
 }
 
 BOOL WINAPI DestroyIcon(HICON icon) {

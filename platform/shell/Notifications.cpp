@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "device/Drivers.h"
+#include "gdi/GdiState.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellState.h"
 #include "sim/Device.h"
@@ -55,7 +56,7 @@ const Notification* FindNotification(Device& device, const CLSID& clsid, DWORD i
 
 void ServicesOnProcessEnd(Device& device, Process& process, LeakReport& leaks) {
     device::DriversOnProcessEnd(device, process);
-    leaks.gdiObjects += gdi::ReleaseIconsOf(device, process.id);
+    gdi::OnProcessEnd(device, process, leaks);
 }
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 
 #include "WinTypes.h"
 #include "WinConstants.h"
+#include "Gdi.h"
 
 // ---- kernel: errors, time, waits ----
 DWORD WINAPI GetLastError();
@@ -177,7 +178,7 @@ void WINAPI keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, DWORD extra
 SHORT WINAPI GetAsyncKeyState(int virtualKey);
 SHORT WINAPI GetKeyState(int virtualKey);
 
-// ---- gdi (the parts the programs call so far) ----
+// ---- gdi: stock objects and icons; the rest of drawing is in Gdi.h ----
 HGDIOBJ WINAPI GetStockObject(int object);
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 BOOL WINAPI DestroyIcon(HICON icon);

@@ -112,7 +112,7 @@ TEST_F(DisplayPowerDeviceTest, ADriverWithoutPowerEscapesSaysSoAndADcKeptIsALeak
     EXPECT_TRUE(sim::device::DisplayOn(device));
     EXPECT_FALSE(Logged("display-power"));
     ASSERT_EQ(device.Leaks().size(), 1u);
-    EXPECT_EQ(device.Leaks()[0].handles, 1);
+    EXPECT_EQ(device.Leaks()[0].gdiObjects, 1) << "the screen's DC is a GDI object of the process";
 }
 
 TEST_F(DisplayPowerDeviceTest, ARotationTurnsTheScreenForEveryoneAndOnlyToSupportedAngles) {

@@ -1,0 +1,131 @@
+// DrawFrameControl: the scroll arrows and the buttons, drawn flat as the
+// device's controls are: a one-pixel border around a face, and the arrow or
+// mark in the scheme's colours.
+#include <cmath>
+
+#include "gdi/Painter.h"
+#include "sim/Device.h"
+
+namespace sim::gdi {
+
+namespace {
+
+BrushObject Colour(COLORREF color) { return BrushObject{false, color, nullptr}; }
+
+void Frame(Painter& painter, const RECT& r, COLORREF border, COLORREF face) {
+    painter.Fill(r, Colour(border));
+    painter.Fill(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Colour(face));
+}
+
+// A solid triangle pointing in the direction of a DFCS_SCROLL* value, centred in r.
+void Arrow(Painter& painter, const RECT& r, UINT direction, COLORREF color) {
+    int width = r.right - r.left, height = r.bottom - r.top;
+    int side = std::min(width, height) - 2;
+    int depth = std::max(2, (side + 1) / 3), base = 2 * depth - 1;
+    bool vertical = direction == DFCS_SCROLLUP || direction == DFCS_SCROLLDOWN;
+    int across = vertical ? width : height, along = vertical ? height : width;
+    int start = (across - base) / 2, lead = (along - depth) / 2;
+    for (int i = 0; i < depth; ++i) {
+        // Row i from the point of the arrow is 2i + 1 pixels long.
+        bool pointFirst = direction == DFCS_SCROLLUP || direction == DFCS_SCROLLLEFT;
+        int step = pointFirst ? i : depth - 1 - i;
+        int from = start + depth - 1 - step, length = 2 * step + 1;
+        RECT strip = vertical ? RECT{r.left + from, r.top + lead + i, r.left + from + length, r.top + lead + i + 1}
+                              : RECT{r.left + lead + i, r.top + from, r.left + lead + i + 1, r.top + from + length};
+        painter.Fill(strip, Colour(color));
+    }
+}
+
+void ScrollButton(Painter& painter, const RECT& r, UINT state) {
+    bool pushed = (state & DFCS_PUSHED) != 0, inactive = (state & DFCS_INACTIVE) != 0;
+    Frame(painter, r, COLOR_BTNSHADOW, pushed ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+    COLORREF ink = inactive ? COLOR_GRAYTEXT : pushed ? COLOR_BTNHIGHLIGHT : COLOR_BTNTEXT;
+    Arrow(painter, r, state & 0x3, ink);
+}
+
+// The square of a check box or the round of a radio button, as big as the
+// rectangle's shorter side allows, centred in it.
+RECT MarkBox(const RECT& r) {
+    int side = std::min(r.right - r.left, r.bottom - r.top);
+    int left = r.left + (r.right - r.left - side) / 2, top = r.top + (r.bottom - r.top - side) / 2;
+    return RECT{left, top, left + side, top + side};
+}
+
+void CheckBox(Painter& painter, const RECT& r, UINT state) {
+    RECT box = MarkBox(r);
+    bool inactive = (state & DFCS_INACTIVE) != 0;
+    Frame(painter, box, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME, inactive ? COLOR_BTNFACE : COLOR_WINDOW);
+    if ((state & DFCS_CHECKED) == 0) return;
+    // A tick two pixels thick: down from the left third, then up to the right.
+    int side = box.right - box.left, inner = side - 4;
+    PenObject pen{PS_SOLID, 1, static_cast<COLORREF>(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT)};
+    POINT low = {box.left + 2 + inner * 3 / 8, box.top + 2 + inner * 3 / 4};
+    POINT left = {box.left + 2, low.y - inner * 3 / 8}, right = {box.right - 2, box.top + 2 + inner / 8};
+    for (int thickness = 0; thickness < 2; ++thickness) {
+        painter.Line(POINT{left.x, left.y + thickness}, POINT{low.x, low.y + thickness}, pen);
+        painter.Line(POINT{low.x, low.y + thickness}, POINT{right.x, right.y + thickness}, pen);
+    }
+}
+
+// A disc of diameter d at the box's corner, each row's extent from the circle's equation.
+void Disc(Painter& painter, const RECT& box, int inset, COLORREF color) {
+    int d = box.right - box.left - 2 * inset;
+    if (d <= 0) return;
+    double radius = d / 2.0;
+    for (int row = 0; row < d; ++row) {
+        double y = row + 0.5 - radius;
+        int half = static_cast<int>(radius * radius - y * y > 0 ? std::sqrt(radius * radius - y * y) + 0.5 : 0);
+        int centre = box.left + inset + d / 2;
+        painter.Fill(RECT{centre - half, box.top + inset + row, centre - half + 2 * half + (d & 1), box.top + inset + row + 1},
+                     Colour(color));
+    }
+}
+
+void RadioButton(Painter& painter, const RECT& r, UINT state) {
+    RECT box = MarkBox(r);
+    bool inactive = (state & DFCS_INACTIVE) != 0;
+    Disc(painter, box, 0, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME);
+    Disc(painter, box, 1, inactive ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (state & DFCS_CHECKED) Disc(painter, box, (box.right - box.left) / 4 + 1, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+}
+
+void PushButton(Painter& painter, const RECT& r, UINT state) {
+    bool pushed = (state & DFCS_PUSHED) != 0, inactive = (state & DFCS_INACTIVE) != 0;
+    // Pressed, the device shows the button in the selection's colours.
+    Frame(painter, r, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME, pushed ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+}
+
+}  // namespace
+
+}  // namespace sim::gdi
+
+using namespace sim::gdi;
+
+BOOL WINAPI DrawFrameControl(HDC handle, LPRECT rect, UINT type, UINT state) {
+    sim::Device& device = sim::Dev();
+    DcRecord* dc = DcOf(device, handle);
+    if (dc == nullptr || rect == nullptr) return FALSE;
+    Painter painter(device, *dc);
+    if (type == DFC_SCROLL) {
+        ScrollButton(painter, *rect, state);
+        return TRUE;
+    }
+    if (type == DFC_BUTTON) {
+        UINT kind = state & 0xFF;
+        if (kind == DFCS_BUTTONPUSH) {
+            PushButton(painter, *rect, state);
+            if (state & DFCS_ADJUSTRECT) *rect = RECT{rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1};
+            return TRUE;
+        }
+        if (kind == DFCS_BUTTONCHECK) {
+            CheckBox(painter, *rect, state);
+            return TRUE;
+        }
+        if (kind == DFCS_BUTTONRADIO) {
+            RadioButton(painter, *rect, state);
+            return TRUE;
+        }
+    }
+    device.NoteUnmodelled("DrawFrameControl", "type " + std::to_string(type) + " state " + sim::Hex(state, 4));
+    return FALSE;
+}
