@@ -92,3 +92,41 @@ startup = \Windows\shell32.exe
 [registry]
 [HKEY_CURRENT_USER\ControlPanel\Volume]
 "Key"=dword:00000001
+
+# The screen's pixels: 16-bit 5-6-5 on every device.
+[screen]
+pixel_format = rgb565
+
+# The device's default colour scheme (GetSysColor), #RRGGBB by the colour's
+# name without COLOR_: white windows and menus, grey button faces, a blue
+# caption and selection.
+[colors]
+scrollbar = #D6D3CE
+background = #3A6EA5
+activecaption = #2955C5
+inactivecaption = #7A96DF
+menu = #FFFFFF
+window = #FFFFFF
+windowframe = #000000
+menutext = #000000
+windowtext = #000000
+captiontext = #FFFFFF
+activeborder = #D6D3CE
+inactiveborder = #D6D3CE
+appworkspace = #808080
+highlight = #316AC5
+highlighttext = #FFFFFF
+btnface = #D6D3CE
+btnshadow = #848284
+graytext = #848284
+btntext = #000000
+inactivecaptiontext = #D8E4F8
+btnhighlight = #FFFFFF
+3ddkshadow = #000000
+3dlight = #E7E7E7
+infotext = #000000
+infobk = #FFFFE1
+static = #FFFFFF
+statictext = #000000
+gradientactivecaption = #3D7BDB
+gradientinactivecaption = #A6BFEF

@@ -1,3 +1,6 @@
 # A bare device for the stand-in's own kernel tests: no shell programs.
 [device]
 name = Minimal test device
+[screen]
+# 16-bit 5-6-5 pixels; the colour scheme is the device's default one.
+pixel_format = rgb565
