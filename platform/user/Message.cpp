@@ -69,24 +69,6 @@ Ms NextTimerMoment(const ThreadUserState& queue, Ms now) {
     return next;
 }
 
-// Pointers in lParam are written as what they point to or as "pointer", so
-// that the journal stays the same from run to run.
-std::string ParamText(UINT message, LPARAM lParam) {
-    if (lParam == 0) return "0x0";
-    switch (message) {
-    case WM_SETTEXT:
-        return Quote(std::wstring_view(reinterpret_cast<LPCWSTR>(lParam)));
-    case WM_GETTEXT:
-    case WM_CREATE:
-    case WM_NCCREATE:
-    case WM_NOTIFY:
-    case WM_SETTINGCHANGE:
-        return "pointer";
-    default:
-        return Hex(static_cast<uint32_t>(lParam));
-    }
-}
-
 void JournalCrossProcess(const char* kind, const Window* target, UINT message, WPARAM wParam, LPARAM lParam,
                          const char* suffix = "") {
     Device& device = Dev();
@@ -94,8 +76,7 @@ void JournalCrossProcess(const char* kind, const Window* target, UINT message, W
     if (sender == nullptr || (target != nullptr && target->process == sender)) return;
     std::string to = target == nullptr ? "broadcast title=\"\""
                                        : Narrow(target->windowClass->name) + " title=" + Quote(target->text);
-    device.Log(kind, "to=" + to + " msg=" + MessageName(message) + " wParam=" + Hex(static_cast<uint32_t>(wParam)) +
-                         " lParam=" + ParamText(message, lParam) + suffix);
+    device.Log(kind, "to=" + to + " msg=" + MessageName(message) + " " + ParamsText(message, wParam, lParam) + suffix);
 }
 
 struct WaitFlag {
@@ -115,6 +96,7 @@ LRESULT SendAcross(Window& target, UINT message, WPARAM wParam, LPARAM lParam) {
     sent->wParam = wParam;
     sent->lParam = lParam;
     sent->sender = self;
+    if (target.process != self->process) sent->copy = CopyForReceiver(message, &sent->wParam, &sent->lParam);
     ThreadUserState& theirs = QueueOf(*receiver);
     theirs.sent.push_back(sent);
     Wake(theirs, true);
@@ -125,7 +107,9 @@ LRESULT SendAcross(Window& target, UINT message, WPARAM wParam, LPARAM lParam) {
         if (sent->done || receiver->finished) break;
         device.scheduler.Block();
     }
-    return sent->done ? sent->result : 0;
+    if (!sent->done) return 0;
+    if (sent->copy) CopyBack(*sent->copy, message, wParam, lParam, sent->result);
+    return sent->result;
 }
 
 LRESULT SendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -292,7 +276,8 @@ std::string MessageName(UINT message) {
         {WM_NOTIFY, "WM_NOTIFY"},     {WM_KEYDOWN, "WM_KEYDOWN"},       {WM_KEYUP, "WM_KEYUP"},
         {WM_CHAR, "WM_CHAR"},         {WM_COMMAND, "WM_COMMAND"},       {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
         {WM_TIMER, "WM_TIMER"},       {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
-        {WM_HOTKEY, "WM_HOTKEY"},
+        {WM_HOTKEY, "WM_HOTKEY"},     {WM_COPYDATA, "WM_COPYDATA"},     {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
+        {WM_SYSKEYUP, "WM_SYSKEYUP"}, {WM_SYSCHAR, "WM_SYSCHAR"},
     };
     for (const Name& name : kNames)
         if (name.number == message) return name.name;
@@ -333,6 +318,15 @@ LRESULT WINAPI SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL WINAPI PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     sim::Device& device = Dev();
+    if (sim::user::OnlySent(message)) {
+        if (handle != nullptr) {
+            Window* window = handle == HWND_BROADCAST ? nullptr : FindWindowRecord(handle);
+            if (window != nullptr || handle == HWND_BROADCAST)
+                sim::user::JournalCrossProcess("post", window, message, wParam, lParam, " refused=sync-only");
+        }
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
     if (handle == nullptr) {
         sim::Thread* self = device.CurrentThread();
         if (self == nullptr || !sim::user::PostInternal(*self, nullptr, message, wParam, lParam)) {
@@ -383,16 +377,16 @@ BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPAR
         return FALSE;
     }
     bool hasQueue = target->user != nullptr;
-    bool posted = hasQueue && sim::user::PostInternal(*target, nullptr, message, wParam, lParam);
+    bool syncOnly = sim::user::OnlySent(message);
+    bool posted = hasQueue && !syncOnly && sim::user::PostInternal(*target, nullptr, message, wParam, lParam);
+    const char* refusal = posted ? "" : syncOnly ? " refused=sync-only" : hasQueue ? " refused=queue-full" : " refused=no-queue";
     sim::Process* sender = device.CurrentProcess();
     if (sender != nullptr && sender != target->process)
         device.Log("post", "thread=" + std::to_string(threadId) + " process=" + target->process->label +
-                               " msg=" + sim::user::MessageName(message) + " wParam=" +
-                               sim::Hex(static_cast<uint32_t>(wParam)) + " lParam=" +
-                               sim::user::ParamText(message, lParam) +
-                               (posted ? "" : hasQueue ? " refused=queue-full" : " refused=no-queue"));
+                               " msg=" + sim::user::MessageName(message) + " " +
+                               sim::user::ParamsText(message, wParam, lParam) + refusal);
     if (!posted) {
-        SetLastError(hasQueue ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_THREAD_ID);
+        SetLastError(syncOnly ? ERROR_MESSAGE_SYNC_ONLY : hasQueue ? ERROR_NOT_ENOUGH_QUOTA : ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     return TRUE;

@@ -46,6 +46,14 @@ bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG*
 void WaitForMessages(ThreadUserState& queue);
 void ReleaseWindowTimers(HWND window);
 
+// Parameters that point into the sender (PointerParams.cpp).
+std::string ParamsText(UINT message, WPARAM wParam, LPARAM lParam);  // "wParam=... lParam=..." for the journal
+bool OnlySent(UINT message);  // copied between processes by the system, so never posted
+// The receiver's copy of what the parameters point to, with the parameters
+// turned to it; null when the message carries nothing to copy.
+std::shared_ptr<ParamCopy> CopyForReceiver(UINT message, WPARAM* wParam, LPARAM* lParam);
+void CopyBack(const ParamCopy& copy, UINT message, WPARAM wParam, LPARAM senderLParam, LRESULT result);
+
 // Hot keys and input (Input.cpp).
 void ReleaseWindowHotKeys(HWND window, const char* why);
 void KeyEvent(Device& device, BYTE virtualKey, bool down, bool repeat);

@@ -79,11 +79,14 @@ struct Timer {
     Process* process = nullptr;
 };
 
+struct ParamCopy;  // what a receiver in another process reads in place of the sender's memory
+
 struct SentMessage {
     HWND window = nullptr;
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    std::shared_ptr<ParamCopy> copy;
     Thread* sender = nullptr;    // null: nobody waits for the result
     LRESULT result = 0;
     bool done = false;

@@ -6,21 +6,7 @@ namespace {
 
 // A recorder has the focus; another program types into it with keybd_event,
 // all of a combination at once, as the service's keystrokes come.
-struct KeyboardTest : UserFixture {
-    HWND window = nullptr;
-    DWORD process = 0;
-    void SetUp() override {
-        UserFixture::SetUp();
-        process = device.Start(L"\\Windows\\recorder.exe", L"edit");
-        window = WindowOf(L"edit");
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override {
-        device.Call([&] { PostMessageW(window, WM_CLOSE, 0, 0); });
-        device.RunFor(1);
-        EXPECT_FALSE(device.Running(process));
-        UserFixture::TearDown();
-    }
+struct KeyboardTest : TargetProcessFixture {
     void Type(const std::vector<BYTE>& held, BYTE key) {
         Recorded().messages.clear();
         device.Call(

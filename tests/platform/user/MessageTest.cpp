@@ -1,5 +1,7 @@
 #include "UserFixture.h"
 
+#include "user/UserState.h"
+
 namespace {
 
 struct MessageTest : UserFixture {};
@@ -340,6 +342,118 @@ TEST_F(MessageTest, MessagesBetweenProcessesAreJournaledAsTheSender) {
     device.RunFor(10);
     EXPECT_FALSE(device.Running(target));
     EXPECT_TRUE(device.Leaks().empty());
+}
+
+// The Target's recorder, and a sender in another process.
+struct CrossProcessTest : TargetProcessFixture {
+    void FromSender(const std::function<void()>& body) { device.Call(body, L"sender.exe"); }
+};
+
+// What the receiver saw of a message while it handled it.
+struct Seen {
+    const void* pointer = nullptr;
+    std::wstring text;
+    ULONG_PTR dwData = 0;
+    std::vector<BYTE> bytes;
+};
+
+TEST_F(CrossProcessTest, TheMessagesTheSystemCopiesReachTheReceiverAsCopies) {
+    Seen seen;
+    Recorded().handle = [&seen](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+        seen.pointer = reinterpret_cast<const void*>(lParam);
+        if (message == WM_SETTEXT) seen.text = reinterpret_cast<LPCWSTR>(lParam);
+        if (message == WM_COPYDATA) {
+            const auto& record = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const auto* bytes = static_cast<const BYTE*>(record.lpData);
+            seen.dwData = record.dwData;
+            seen.bytes.assign(bytes, bytes + record.cbData);
+            seen.pointer = record.lpData;
+        }
+        return false;
+    };
+    FromSender([&] {
+        WCHAR text[] = L"Renamed";
+        EXPECT_TRUE(SetWindowTextW(window, text));
+        EXPECT_NE(seen.pointer, text) << "the receiver reads a copy";
+        EXPECT_EQ(seen.text, L"Renamed");
+
+        BYTE bytes[] = {1, 2, 0, 255};
+        COPYDATASTRUCT record{0x4D4B, sizeof bytes, bytes};
+        SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+        EXPECT_NE(seen.pointer, bytes);
+        EXPECT_EQ(seen.dwData, 0x4D4Bu);
+        EXPECT_EQ(seen.bytes, (std::vector<BYTE>{1, 2, 0, 255}));
+
+        struct Case {
+            WPARAM count;
+            LRESULT result;
+            std::wstring text;
+        } cases[] = {{32, 7, L"Renamed"}, {5, 4, L"Rena"}, {1, 0, L""}};
+        for (const Case& c : cases) {
+            WCHAR buffer[32];
+            std::fill(std::begin(buffer), std::end(buffer), L'#');
+            EXPECT_EQ(SendMessageW(window, WM_GETTEXT, c.count, reinterpret_cast<LPARAM>(buffer)), c.result);
+            EXPECT_NE(seen.pointer, buffer);
+            EXPECT_EQ(std::wstring(buffer), c.text) << "count " << c.count;
+            if (c.count < 32) EXPECT_EQ(buffer[c.count], L'#') << "nothing beyond the count is written";
+        }
+        EXPECT_EQ(SendMessageW(window, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(nullptr)), 0);
+    });
+}
+
+TEST_F(CrossProcessTest, TheMessagesTheSystemCopiesCannotBePosted) {
+    UINT messages[] = {WM_SETTEXT, WM_GETTEXT, WM_COPYDATA};
+    DWORD thread = device.FindProcess(target)->threads.front()->id;
+    FromSender([&] {
+        WCHAR text[16] = L"Posted";
+        COPYDATASTRUCT record{1, sizeof text, text};
+        for (UINT message : messages) {
+            LPARAM lParam = message == WM_COPYDATA ? reinterpret_cast<LPARAM>(&record) : reinterpret_cast<LPARAM>(text);
+            WPARAM wParam = message == WM_GETTEXT ? 16 : 0;
+            EXPECT_FALSE(PostMessageW(window, message, wParam, lParam));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
+            EXPECT_FALSE(PostThreadMessageW(thread, message, wParam, lParam));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
+        }
+    });
+    device.RunFor(10);
+    for (UINT message : messages) EXPECT_TRUE(Recorded().Only(message).empty()) << sim::user::MessageName(message);
+    EXPECT_EQ(Count(" refused=sync-only"), 6u);
+    EXPECT_TRUE(Logged("sender.exe post to=Recorder title=\"Target\" msg=WM_SETTEXT wParam=0x0 lParam=\"Posted\" "
+                       "refused=sync-only"));
+}
+
+// Host addresses differ from run to run; the journal shows what a message
+// carries, or `pointer`, and never an address.
+TEST_F(CrossProcessTest, TheJournalShowsWhatPointersCarryAndNeverAnAddress) {
+    static BYTE kBytes[40] = {'h', 'e', 'l', 'l', 'o'};
+    static COPYDATASTRUCT kShort{7, 5, kBytes};
+    static COPYDATASTRUCT kLong{0, sizeof kBytes, kBytes};
+    static COPYDATASTRUCT kEmpty{0, 3, nullptr};
+    static int kHeader[3] = {};  // stands for a WM_NOTIFY header
+    auto address = [](const void* pointer) { return reinterpret_cast<LPARAM>(pointer); };
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        std::string fields;
+    } cases[] = {
+        {WM_COPYDATA, 0, address(&kShort), "wParam=0x0 lParam=copydata dwData=0x7 bytes=5 data=hex:68,65,6C,6C,6F"},
+        {WM_COPYDATA, 0, address(&kLong),
+         "lParam=copydata dwData=0x0 bytes=40 data=hex:68,65,6C,6C,6F,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,"
+         "00,00,00,00,00,00,00,00,00,00,00,00,..."},
+        {WM_COPYDATA, 0, address(&kEmpty), "lParam=copydata dwData=0x0 bytes=3\n"},
+        {WM_NOTIFY, 5, address(&kHeader), "wParam=0x5 lParam=pointer"},
+        {WM_APP, 0, address(&kHeader), "msg=0x8000 wParam=0x0 lParam=pointer"},
+        {WM_APP, static_cast<WPARAM>(address(&kHeader)), -1, "msg=0x8000 wParam=pointer lParam=0xFFFFFFFF"},
+        {WM_APP + 1, 0xFFFFFFFFu, 0x7FFFFFFF, "msg=0x8001 wParam=0xFFFFFFFF lParam=0x7FFFFFFF"},
+    };
+    for (const Case& c : cases) {
+        size_t before = device.journal.Size();
+        FromSender([&] { SendMessageW(window, c.message, c.wParam, c.lParam); });
+        std::string lines = device.journal.Text(before);
+        EXPECT_NE(lines.find(c.fields), std::string::npos) << lines;
+    }
 }
 
 }  // namespace

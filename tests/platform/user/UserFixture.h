@@ -75,3 +75,24 @@ struct UserFixture : ::testing::Test {
         return found;
     }
 };
+
+// A recorder titled "Target" in a process of its own, for what comes from
+// another process; it must end cleanly with the test.
+struct TargetProcessFixture : UserFixture {
+    DWORD target = 0;
+    HWND window = nullptr;
+    void SetUp() override {
+        UserFixture::SetUp();
+        target = device.Start(L"\\Windows\\recorder.exe", L"Target");
+        window = WindowOf(L"Target");
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        Recorded().handle = nullptr;
+        device.Call([&] { PostMessageW(window, WM_CLOSE, 0, 0); });
+        device.RunFor(10);
+        EXPECT_FALSE(device.Running(target));
+        EXPECT_TRUE(device.Leaks().empty());
+        UserFixture::TearDown();
+    }
+};
