@@ -12,7 +12,10 @@
 #include "config/ConfigReader.h"
 #include "config/LanguageFile.h"
 #include "config/StringNumbers.h"
+#include "emulator/ConfigWarnings.h"
 #include "sim/Device.h"
+#include "sim/DeviceFolder.h"
+#include "sim/HostFile.h"
 
 namespace emu {
 
@@ -21,13 +24,18 @@ namespace {
 constexpr const wchar_t* kServiceProgram = L"\\Program Files\\Morvik\\Morvik.exe";
 constexpr const wchar_t* kServiceFolder = L"\\Program Files\\Morvik\\";
 
-bool ReadHostFile(const std::string& path, std::string* content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    *content = buffer.str();
-    return true;
+// The language loader reads a file whole: this is far beyond any language
+// file, and short of what a device file such as /dev/zero would give.
+constexpr size_t kLongestLanguageFileBytes = 16 << 20;
+
+// The file to check, or a message on the standard error and false: only a
+// regular file is read (a folder would read as an empty file), never more
+// than `limit` bytes.
+bool ReadFileToCheck(const std::string& path, size_t limit, sim::HostFileContent* content) {
+    std::string problem;
+    if (sim::ReadHostFile(path, limit, content, &problem)) return true;
+    std::fprintf(stderr, "morvik-emu: cannot read %s: it %s\n", path.c_str(), problem.c_str());
+    return false;
 }
 
 // A bare device in a folder of its own, with the file placed where the
@@ -154,15 +162,13 @@ int LoadLanguageFileOnDevice(const std::string& hostPath);
 
 int CheckConfigFile(const std::string& hostPath) {
     int code = ReadConfigFileOnDevice(hostPath);
-    std::error_code ignored;
-    std::filesystem::remove_all(CheckFolder(), ignored);
+    sim::RemoveDeviceFolder(CheckFolder());
     return code;
 }
 
 int CheckLanguageFile(const std::string& hostPath) {
     int code = LoadLanguageFileOnDevice(hostPath);
-    std::error_code ignored;
-    std::filesystem::remove_all(CheckFolder(), ignored);
+    sim::RemoveDeviceFolder(CheckFolder());
     return code;
 }
 
@@ -224,13 +230,18 @@ std::string GapText(const TranslationGap& gap) {
 namespace {
 
 int ReadConfigFileOnDevice(const std::string& hostPath) {
-    std::string content;
-    if (!ReadHostFile(hostPath, &content)) {
-        std::fprintf(stderr, "morvik-emu: cannot read %s\n", hostPath.c_str());
-        return 1;
+    // The device reads no more than CONFIG_FILE_BYTES; what it makes of the
+    // rest, and of the bytes it reads, is said before its reading.
+    sim::HostFileContent content;
+    if (!ReadFileToCheck(hostPath, CONFIG_FILE_BYTES, &content)) return 1;
+    std::vector<std::string> warnings = ConfigFileWarnings(content.bytes, content.size);
+    if (!warnings.empty()) {
+        std::printf("Warnings: what the device silently makes of the file:\n");
+        for (const std::string& warning : warnings) std::printf("  %s\n", warning.c_str());
+        std::printf("\n");
     }
     sim::Device device;
-    if (!BootWithFile(device, L"Morvik.cfg", content)) return 1;
+    if (!BootWithFile(device, L"Morvik.cfg", content.bytes)) return 1;
     device.AnswerMessageBox(IDOK);
     bool ok = false;
     device.Call(
@@ -254,11 +265,14 @@ int ReadConfigFileOnDevice(const std::string& hostPath) {
 }
 
 int LoadLanguageFileOnDevice(const std::string& hostPath) {
-    std::string content;
-    if (!ReadHostFile(hostPath, &content)) {
-        std::fprintf(stderr, "morvik-emu: cannot read %s\n", hostPath.c_str());
+    sim::HostFileContent read;
+    if (!ReadFileToCheck(hostPath, kLongestLanguageFileBytes, &read)) return 1;
+    if (read.Cut()) {
+        std::fprintf(stderr, "morvik-emu: %s is longer than %zu bytes, more than check-lng reads\n",
+                     hostPath.c_str(), kLongestLanguageFileBytes);
         return 1;
     }
+    const std::string& content = read.bytes;
     sim::Device device;
     if (!BootWithFile(device, L"Morvik.lng", content)) return 1;
     int problems = 0;

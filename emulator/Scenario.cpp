@@ -3,16 +3,24 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "emulator/ScenarioNumbers.h"
+#include "sim/DeviceFolder.h"
+#include "sim/HostFile.h"
 #include "sim/Keys.h"
 
 namespace emu {
 
 namespace {
+
+// Far beyond any scenario a person writes, and short of what a device file
+// such as /dev/zero would give.
+constexpr size_t kLongestScenarioBytes = 16 << 20;
 
 struct Token {
     std::string text;
@@ -68,22 +76,22 @@ std::string RestAfter(const std::string& line, const std::vector<Token>& tokens,
     return rest;
 }
 
-bool ParseInteger(const std::string& text, int64_t* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    long long parsed = std::strtoll(text.c_str(), &end, 0);
-    if (end == nullptr || *end != 0) return false;
-    *value = parsed;
-    return true;
-}
-
 bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 bool ParseMoment(const std::string& date, const std::string& time, SYSTEMTIME* moment) {
+    // Digits exactly where the pattern has them: sscanf alone would take
+    // signs, blanks and short fields.
+    auto shaped = [](const std::string& text, const char* pattern) {
+        if (text.size() != std::strlen(pattern)) return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (pattern[i] == 'D' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i])
+                return false;
+        return true;
+    };
+    if (!shaped(date, "DDDD-DD-DD") || !shaped(time, "DD:DD:DD")) return false;
     int year, month, day, hour, minute, second;
-    char tail;
-    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) return false;
-    if (std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &tail) != 3) return false;
+    std::sscanf(date.c_str(), "%4d-%2d-%2d", &year, &month, &day);
+    std::sscanf(time.c_str(), "%2d:%2d:%2d", &hour, &minute, &second);
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1601 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
     int days = kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
@@ -143,8 +151,8 @@ std::string ParseTextExpectation(const std::string& verb, const std::string& lin
         std::string limit = word(rest);
         if (limit.empty()) return "expect: 'within' needs a duration";
         int64_t ms = 0;
-        if (!ParseDuration(limit, &ms))
-            return "expect: bad duration '" + limit + "' (write 500, 500ms, 10s, 2m, 1h or 1d)";
+        std::string problem;
+        if (!ParseDuration(limit, &ms, &problem)) return "expect: bad duration '" + limit + "' (" + problem + ")";
         command->within = static_cast<sim::Ms>(ms);
         rest = Trim(rest.substr(limit.size()));
     }
@@ -176,14 +184,29 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         return "";
     };
     auto key = [&](size_t index) -> std::string {
-        int code = sim::KeyFromName(tokens[index].text);
-        if (code < 0) return name + ": unknown key '" + tokens[index].text + "'";
+        const std::string& text = tokens[index].text;
+        // A key written as a number is read here, decimal or after 0x, never as octal.
+        if (std::isdigit(static_cast<unsigned char>(text[0])) && text.size() > 1) {
+            int64_t code = 0;
+            if (std::string problem = ParseKeyCode(text, &code); !problem.empty())
+                return name + ": key '" + text + "' " + problem;
+            command->key = static_cast<BYTE>(code);
+            return "";
+        }
+        int code = sim::KeyFromName(text);
+        if (code < 0) return name + ": unknown key '" + text + "'";
         command->key = static_cast<BYTE>(code);
         return "";
     };
     auto duration = [&](size_t index, int64_t* value) -> std::string {
-        if (!ParseDuration(tokens[index].text, value) || *value < 0)
-            return name + ": bad duration '" + tokens[index].text + "' (write 500, 500ms, 10s, 2m, 1h or 1d)";
+        std::string problem;
+        if (!ParseDuration(tokens[index].text, value, &problem))
+            return name + ": bad duration '" + tokens[index].text + "' (" + problem + ")";
+        return "";
+    };
+    auto number = [&](size_t index, const char* what, int64_t min, int64_t max, int64_t* value) -> std::string {
+        if (std::string problem = ParseDecimal(tokens[index].text, min, max, value); !problem.empty())
+            return name + ": " + what + " '" + tokens[index].text + "' " + problem;
         return "";
     };
     // "within DURATION" in front of an expectation's own arguments.
@@ -277,9 +300,10 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             return duration(2, &command->number);
         case Verb::Tap: {
             if (std::string failure = wantCount(2, "X and Y"); !failure.empty()) return failure;
-            if (!ParseInteger(tokens[1].text, &command->number) || !ParseInteger(tokens[2].text, &command->number2))
-                return "tap: X and Y must be numbers";
-            return "";
+            // Pen positions reach programs as 16-bit halves of a message parameter.
+            if (std::string failure = number(1, "X", -32768, 32767, &command->number); !failure.empty())
+                return failure;
+            return number(2, "Y", -32768, 32767, &command->number2);
         }
         case Verb::Wait:
             if (std::string failure = wantCount(1, "a duration"); !failure.empty()) return failure;
@@ -294,8 +318,11 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             if (std::string failure = wantCount(1, "+DURATION or -DURATION"); !failure.empty()) return failure;
             const std::string& delta = tokens[1].text;
             int64_t magnitude = 0;
-            if (delta.size() < 2 || (delta[0] != '+' && delta[0] != '-') || !ParseDuration(delta.substr(1), &magnitude))
+            std::string problem;
+            if (delta.size() < 2 || (delta[0] != '+' && delta[0] != '-'))
                 return "move-clock: expected +DURATION or -DURATION, e.g. +90s or -1h";
+            if (!ParseDuration(delta.substr(1), &magnitude, &problem))
+                return "move-clock: bad duration '" + delta + "' (" + problem + ")";
             command->number = delta[0] == '-' ? -magnitude : magnitude;
             return "";
         }
@@ -307,8 +334,11 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             auto found = AnswerNames().find(upper);
             if (found != AnswerNames().end()) {
                 command->number = found->second;
-            } else if (!ParseInteger(tokens[1].text, &command->number) || command->number <= 0) {
+            } else if (!std::isdigit(static_cast<unsigned char>(tokens[1].text[0]))) {
                 return "answer: unknown answer '" + tokens[1].text + "'";
+            } else if (std::string failure = number(1, "answer", 1, 65535, &command->number); !failure.empty()) {
+                // A message box answers with the 16-bit id of one of its buttons.
+                return failure;
             }
             return "";
         }
@@ -325,9 +355,8 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             if (std::string failure = within(&next); !failure.empty()) return failure;
             if (tokens.size() != next + 2) return "expect-exit: expected a program name and an exit code";
             command->text = tokens[next].text;
-            if (!ParseInteger(tokens[next + 1].text, &command->number))
-                return "expect-exit: bad exit code '" + tokens[next + 1].text + "'";
-            return "";
+            // An exit code is 32 bits, written signed or not (the journal writes it signed).
+            return number(next + 1, "exit code", INT32_MIN, UINT32_MAX, &command->number);
         }
     }
     return "unhandled command";
@@ -369,23 +398,6 @@ std::string ParseError::Text() const {
     return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
-bool ParseDuration(const std::string& text, int64_t* milliseconds) {
-    size_t digits = 0;
-    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
-    if (digits == 0 || digits > 12) return false;
-    int64_t value = std::strtoll(text.substr(0, digits).c_str(), nullptr, 10);
-    std::string unit = text.substr(digits);
-    int64_t scale = 0;
-    if (unit.empty() || unit == "ms") scale = 1;
-    else if (unit == "s") scale = 1000;
-    else if (unit == "m") scale = 60 * 1000;
-    else if (unit == "h") scale = 3600 * 1000;
-    else if (unit == "d") scale = 24 * 3600 * 1000;
-    else return false;
-    *milliseconds = value * scale;
-    return true;
-}
-
 bool ParseScenario(const std::string& text, const std::string& fileName, Scenario* scenario, ParseError* error) {
     scenario->file = fileName;
     scenario->commands.clear();
@@ -422,16 +434,17 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
 }
 
 bool LoadScenario(const std::string& path, Scenario* scenario, ParseError* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    sim::HostFileContent content;
+    std::string problem;
+    if (!sim::ReadHostFile(path, kLongestScenarioBytes, &content, &problem) || content.Cut()) {
         error->file = path;
         error->line = 0;
-        error->message = "cannot read the scenario file";
+        error->message = content.Cut() ? "the scenario is longer than " + std::to_string(kLongestScenarioBytes) +
+                                             " bytes"
+                                       : "cannot read the scenario: it " + problem;
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return ParseScenario(content.str(), path, scenario, error);
+    return ParseScenario(content.bytes, path, scenario, error);
 }
 
 std::string DefaultDeviceFolder() {
@@ -479,18 +492,12 @@ bool Runner::EnsureBooted(const Command& command, RunResult* result) {
     if (booted_) return true;
     std::string folder = options_.deviceForced || folder_.empty() ? options_.deviceFolder : folder_;
     if (folder.empty()) folder = DefaultDeviceFolder();
-    // The device folder is emptied at boot: refuse a folder that holds
-    // something other than a device, so that a slip cannot wipe a person's files.
-    std::error_code failure;
-    std::filesystem::path path(folder);
-    if (std::filesystem::exists(path, failure)) {
-        bool isDevice = std::filesystem::is_directory(path / "root", failure);
-        bool empty = std::filesystem::is_directory(path, failure) && std::filesystem::is_empty(path, failure);
-        if (!isDevice && !empty) {
-            result->outcome = RunResult::Outcome::Error;
-            result->message = "refusing to use " + folder + " as the device folder: it exists and is no device folder";
-            return false;
-        }
+    // The device folder is emptied at boot: a folder that is no device's is
+    // refused before anything runs, so that a slip cannot wipe a person's files.
+    if (std::string refusal = sim::DeviceFolderRefusal(folder); !refusal.empty()) {
+        result->outcome = RunResult::Outcome::FolderRefused;
+        result->message = refusal;
+        return false;
     }
     RegisterScenarioPrograms();
     RegisterProductPrograms();

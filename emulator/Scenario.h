@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/ScenarioNumbers.h"
 #include "sim/Device.h"
 
 namespace emu {
@@ -77,8 +78,6 @@ struct ParseError {
 bool ParseScenario(const std::string& text, const std::string& fileName, Scenario* scenario, ParseError* error);
 bool LoadScenario(const std::string& path, Scenario* scenario, ParseError* error);
 
-// Durations as the language writes them: "1500", "1500ms", "10s", "2m", "1h", "1d".
-bool ParseDuration(const std::string& text, int64_t* milliseconds);
 
 struct RunOptions {
     std::string profile = "ppc-phone-wm5";  // used when the scenario names none
@@ -90,7 +89,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-    enum class Outcome { Passed, ExpectationFailed, Error };
+    // FolderRefused: the device folder is no device's, and nothing has run.
+    enum class Outcome { Passed, ExpectationFailed, Error, FolderRefused };
     Outcome outcome = Outcome::Passed;
     int line = 0;             // the command that failed
     std::string command;      // its text

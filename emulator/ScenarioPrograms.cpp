@@ -15,9 +15,10 @@ namespace emu {
 namespace {
 
 int ExitProgram(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
+    // Decimal, as the device's C library reads a number: "010" is ten.
     wchar_t* rest = nullptr;
-    long code = std::wcstol(commandLine, &rest, 0);
-    long delayMs = std::wcstol(rest, nullptr, 0);
+    long code = std::wcstol(commandLine, &rest, 10);
+    long delayMs = std::wcstol(rest, nullptr, 10);
     if (delayMs > 0) Sleep(static_cast<DWORD>(delayMs));
     return static_cast<int>(code);
 }

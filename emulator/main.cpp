@@ -3,7 +3,8 @@
 //   morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--quiet]
 //
 // Exit codes: 0 when every expectation held, 1 when one failed or the run
-// could not go on, 2 on a usage or scenario syntax error.
+// could not go on, 2 on a usage or scenario syntax error or a device folder
+// that is no device's.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -33,11 +34,13 @@ void Usage(FILE* out) {
         "language) and prints the device journal as it goes. Without SCENARIO it plays the\n"
         "demonstration, scenarios/demo.scn.\n"
         "\n"
-        "  --device DIR    the device folder (emptied at boot; default $TMPDIR/morvik-device)\n"
+        "  --device DIR    the device folder (default $TMPDIR/morvik-device); a fresh boot empties it of\n"
+        "                  what an earlier boot made there, and refuses a folder that is no device's\n"
         "  --profile NAME  the device profile (default: the scenario's, else ppc-phone-wm5)\n"
         "  --quiet         print only the outcome, not the journal\n"
         "\n"
-        "Exit codes: 0 all expectations held, 1 one failed, 2 usage or syntax error.\n",
+        "Exit codes: 0 all expectations held, 1 one failed, 2 usage or syntax error or a refused\n"
+        "device folder.\n",
         out);
 }
 
@@ -121,6 +124,10 @@ int Run(int argc, char** argv) {
     device.journal.echo = nullptr;
     std::fflush(stdout);
 
+    if (result.outcome == emu::RunResult::Outcome::FolderRefused) {
+        std::fprintf(stderr, "morvik-emu: %s\n", result.message.c_str());
+        return 2;
+    }
     if (result.Passed()) {
         std::printf("morvik-emu: %s: passed (%zu commands, %zu journal lines, virtual time %s)\n",
                     scenario.file.c_str(), scenario.commands.size(), device.journal.Size(),

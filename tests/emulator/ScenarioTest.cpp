@@ -100,6 +100,26 @@ TEST(ScenarioParse, ErrorsNameTheLineAndTheFault) {
         {"boot\ndevice /tmp/x\n", 2, "before the device boots"},
         {"boot\nboot\n", 2, "already booted"},
         {"mark now\n", 1, "expected no arguments"},
+        // Numbers are decimal and stay within what the device can take.
+        {"wait 300000000000d\n", 1, "longer than the device's clock can run: at most 10675199d"},
+        {"wait 99999999999999999999\n", 1, "longer than the device's clock can run"},
+        {"move-clock +300000000000d\n", 1, "bad duration '+300000000000d' (longer than the device's clock"},
+        {"move-clock -10675200d\n", 1, "longer than the device's clock can run"},
+        {"hold END 99999999999999h\n", 1, "at most 256204778h"},
+        {"expect within 300000000000d x\n", 1, "longer than the device's clock can run"},
+        {"expect-exit within 300000000000d quit 0\n", 1, "longer than the device's clock can run"},
+        {"tap 99999999999999999999 0\n", 1, "tap: X '99999999999999999999' is out of range: -32768 to 32767"},
+        {"tap 0 40000\n", 1, "Y '40000' is out of range"},
+        {"tap 0x10 0\n", 1, "X '0x10' is no decimal number"},
+        {"answer 99999999999\n", 1, "answer '99999999999' is out of range: 1 to 65535"},
+        {"answer 0\n", 1, "out of range"},
+        {"expect-exit quit 4294967296\n", 1, "exit code '4294967296' is out of range"},
+        {"expect-exit quit 0x1\n", 1, "is no decimal number"},
+        {"press 256\n", 1, "key '256' is out of range for a key code"},
+        {"press 0x100\n", 1, "out of range for a key code"},
+        {"press 0x1g\n", 1, "key '0x1g' is no key code"},
+        {"set-clock 2008-+6-02 10:00:00\n", 1, "bad moment"},
+        {"set-clock 2008-06-02 1:00:00\n", 1, "bad moment"},
     };
     for (const Case& c : cases) {
         emu::Scenario scenario;
@@ -118,7 +138,13 @@ TEST(ScenarioParse, Durations) {
         int64_t ms;
     } cases[] = {{"1500", true, 1500}, {"1500ms", true, 1500}, {"10s", true, 10000}, {"2m", true, 120000},
                  {"1h", true, 3600000}, {"1d", true, 86400000}, {"", false, 0}, {"s", false, 0},
-                 {"1.5s", false, 0}, {"10 s", false, 0}, {"3w", false, 0}};
+                 {"1.5s", false, 0}, {"10 s", false, 0}, {"3w", false, 0},
+                 // A leading zero is still decimal.
+                 {"010", true, 10}, {"010s", true, 10000},
+                 // The device's clock spans INT64_MAX / 10000 ms; not one more.
+                 {"922337203685477", true, 922337203685477}, {"922337203685478", false, 0},
+                 {"10675199d", true, 10675199ll * 86400000}, {"10675200d", false, 0},
+                 {"18446744073709551617ms", false, 0}};
     for (const Case& c : cases) {
         int64_t ms = -1;
         EXPECT_EQ(emu::ParseDuration(c.text, &ms), c.ok) << c.text;
@@ -198,20 +224,79 @@ TEST(ScenarioRun, UnknownProgramStartIsJournaledAndTheRunGoesOn) {
     EXPECT_TRUE(played.result.Passed()) << played.result.message;
 }
 
+// A person's folder that happens to hold a root/ is no device folder: the
+// run stops before anything runs, and the folder keeps all it held.
 TEST(ScenarioRun, RefusesAFolderThatIsNoDeviceFolder) {
     std::string folder = Folder("not-a-device");
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder + "/root");
     { std::ofstream(folder + "/precious.txt") << "keep me"; }
+    { std::ofstream(folder + "/root/also.txt") << "and me"; }
     sim::Device device;
     emu::RunOptions options;
     options.profile = "minimal";
     options.deviceFolder = folder;
     emu::Runner runner(device, options);
     emu::RunResult result = runner.Run(Parse("wait 1\n"));
-    EXPECT_EQ(result.outcome, emu::RunResult::Outcome::Error);
-    EXPECT_NE(result.message.find("no device folder"), std::string::npos);
+    EXPECT_EQ(result.outcome, emu::RunResult::Outcome::FolderRefused);
+    EXPECT_NE(result.message.find("no device folder"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("precious.txt"), std::string::npos) << result.message;
+    EXPECT_FALSE(runner.Booted());
     EXPECT_TRUE(std::filesystem::exists(folder + "/precious.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/root/also.txt"));
+}
+
+// A folder or a device where the scenario file should be reads as no file,
+// rather than as an empty scenario that passes.
+TEST(ScenarioLoad, OnlyARegularFileIsAScenario) {
+    std::string folder = Folder("load");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string longFile = folder + "/long.scn";
+    {
+        std::ofstream out(longFile, std::ios::binary);
+        std::string comments(1 << 20, '#');
+        for (int i = 0; i < 17; ++i) out << comments;
+    }
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder, "cannot read the scenario: it is a folder, not a file"},
+        {"/dev/null", "cannot read the scenario: it is a device, not a regular file"},
+        {folder + "/absent.scn", "cannot read the scenario: it does not exist"},
+        {longFile, "the scenario is longer than 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        emu::Scenario scenario;
+        emu::ParseError error;
+        EXPECT_FALSE(emu::LoadScenario(c.path, &scenario, &error)) << c.path;
+        EXPECT_EQ(error.Text(), c.path + ": " + c.message);
+    }
+}
+
+TEST(ScenarioParse, ALeadingZeroIsDecimal) {
+    emu::Scenario scenario = Parse("tap 010 -011\npress 010\nanswer 010\nexpect-exit quit 010\nhold 0x0A 010s\n");
+    ASSERT_EQ(scenario.commands.size(), 5u);
+    const auto& c = scenario.commands;
+    EXPECT_EQ(c[0].number, 10);
+    EXPECT_EQ(c[0].number2, -11);
+    EXPECT_EQ(c[1].key, 10);
+    EXPECT_EQ(c[2].number, 10);
+    EXPECT_EQ(c[3].number, 10);
+    EXPECT_EQ(c[4].key, 10);
+    EXPECT_EQ(c[4].number, 10000);
+}
+
+// The numbers of a program's command line are decimal on the device too.
+TEST(ScenarioRun, TheExitProgramReadsItsNumbersInDecimal) {
+    Played played(
+        "install \\Windows\\quit.exe scenario-exit\n"
+        "start \\Windows\\quit.exe 010 020\n"
+        "expect-exit within 1s quit 10\n",
+        "leading-zero");
+    EXPECT_TRUE(played.result.Passed()) << played.result.message;
+    EXPECT_EQ(played.device.Now(), 20u) << "the delay is twenty milliseconds, not sixteen";
 }
 
 TEST(ScenarioRun, AMissingProfileStopsTheRunAtTheFirstAction) {
