@@ -1,6 +1,6 @@
 #include "kernel/Fiber.h"
 
-#include <cstdint>
+#include <boost/context/detail/fcontext.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -14,13 +14,54 @@
 #endif
 
 #ifdef SIM_ASAN
-extern "C" {
-void __sanitizer_start_switch_fiber(void** fakeStackSave, const void* bottom, size_t size);
-void __sanitizer_finish_switch_fiber(void* fakeStackSave, const void** bottomOld, size_t* sizeOld);
-}
+#include <sanitizer/asan_interface.h>
 #endif
 
+// Boost.Context's fcontext: make_fcontext prepares a context at the top of a
+// stack that starts in a function which must never return; jump_fcontext saves
+// the callee-saved registers and the stack pointer, continues in the given
+// context and returns, once something jumps back, that party's context and the
+// pointer it passed. Unlike swapcontext it leaves the signal mask alone, so no
+// system call is made; the simulation uses no signals. A context is good for one
+// jump only: after it, the suspended party is known by what the jump returned.
+//
+// The pointer passed with every jump is the fiber being entered.
+namespace context = boost::context::detail;
+
 namespace sim {
+
+namespace {
+// Memory that was a stack keeps the sanitizer's marks of the frames that never
+// returned (a fiber ends by jumping away, and one may be dropped while blocked),
+// and fresh mappings can land where such a stack was. A stack starts and leaves
+// without marks, as the sanitizer's own swapcontext clears them.
+void ClearStackMarks(char* stack, size_t bytes) {
+#ifdef SIM_ASAN
+    __asan_unpoison_memory_region(stack, bytes);
+#else
+    (void)stack;
+    (void)bytes;
+#endif
+}
+}  // namespace
+
+// A context is used up by the jump to it.
+void* Fiber::TakeContext(Fiber& fiber) {
+    void* context = fiber.context_;
+    fiber.context_ = nullptr;
+    return context;
+}
+
+struct FiberEntry {
+    static void Enter(context::transfer_t from) noexcept {
+        auto* self = static_cast<Fiber*>(from.data);
+#ifdef SIM_ASAN
+        __sanitizer_finish_switch_fiber(nullptr, &self->returnTo_->ownStackBottom_, &self->returnTo_->ownStackSize_);
+#endif
+        self->Arrived(from.fctx);
+        self->Run();
+    }
+};
 
 Fiber::Fiber() = default;
 
@@ -33,35 +74,33 @@ Fiber::Fiber(std::function<void()> body, size_t stackBytes) : body_(std::move(bo
     stack_ = static_cast<char*>(memory);
     ownStackBottom_ = stack_;
     ownStackSize_ = stackBytes_;
-    getcontext(&context_);
-    context_.uc_stack.ss_sp = stack_;
-    context_.uc_stack.ss_size = stackBytes_;
-    context_.uc_link = nullptr;
-    auto self = reinterpret_cast<uintptr_t>(this);
-    makecontext(&context_, reinterpret_cast<void (*)()>(&Fiber::Trampoline), 2, static_cast<unsigned>(self >> 32),
-                static_cast<unsigned>(self & 0xFFFFFFFFu));
+    ClearStackMarks(stack_, stackBytes_);
+    // The stack grows down from its end.
+    context_ = context::make_fcontext(stack_ + stackBytes_, stackBytes_, &FiberEntry::Enter);
 }
 
 Fiber::~Fiber() {
-    if (stack_ != nullptr) munmap(stack_, stackBytes_);
+    if (stack_ == nullptr) return;
+    ClearStackMarks(stack_, stackBytes_);
+    munmap(stack_, stackBytes_);
 }
 
-void Fiber::Trampoline(unsigned high, unsigned low) {
-    auto* self = reinterpret_cast<Fiber*>((static_cast<uintptr_t>(high) << 32) | low);
-#ifdef SIM_ASAN
-    __sanitizer_finish_switch_fiber(nullptr, &self->returnTo_->ownStackBottom_, &self->returnTo_->ownStackSize_);
-#endif
-    self->Run();
-}
+void Fiber::Arrived(void* jumperContext) { returnTo_->context_ = jumperContext; }
 
 void Fiber::Run() {
     body_();
     finished_ = true;
     // A finished fiber never runs again: hand the CPU back for good.
+    Fiber& back = *returnTo_;
+    back.returnTo_ = this;
+    void* target = TakeContext(back);
 #ifdef SIM_ASAN
-    __sanitizer_start_switch_fiber(nullptr, returnTo_->ownStackBottom_, returnTo_->ownStackSize_);
+    // From here on this fiber's frames are gone for the sanitizer: nothing may
+    // touch a local in memory.
+    __sanitizer_start_switch_fiber(nullptr, back.ownStackBottom_, back.ownStackSize_);
 #endif
-    setcontext(&returnTo_->context_);
+    context::jump_fcontext(target, &back);
+    std::abort();
 }
 
 void Fiber::Switch(Fiber& from, Fiber& to) {
@@ -69,10 +108,11 @@ void Fiber::Switch(Fiber& from, Fiber& to) {
 #ifdef SIM_ASAN
     __sanitizer_start_switch_fiber(&from.fakeStack_, to.ownStackBottom_, to.ownStackSize_);
 #endif
-    swapcontext(&from.context_, &to.context_);
+    context::transfer_t resumed = context::jump_fcontext(TakeContext(to), &to);
 #ifdef SIM_ASAN
     __sanitizer_finish_switch_fiber(from.fakeStack_, nullptr, nullptr);
 #endif
+    from.Arrived(resumed.fctx);
 }
 
 }  // namespace sim

@@ -1,11 +1,10 @@
 // A simulated thread's own stack and register state. Switching between fibers
-// is what makes one simulated CPU cheap: a switch costs a function call, not a
-// host thread hand-off.
+// is what makes one simulated CPU cheap: a switch saves and restores a few
+// registers in user space, with no system call and no host thread hand-off.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <ucontext.h>
 
 namespace sim {
 
@@ -14,6 +13,8 @@ public:
     // The host context that runs the scheduler.
     Fiber();
     Fiber(std::function<void()> body, size_t stackBytes);
+    // Frees the stack. A fiber that has not finished is not unwound: nothing
+    // runs on its stack again.
     ~Fiber();
     Fiber(const Fiber&) = delete;
     Fiber& operator=(const Fiber&) = delete;
@@ -24,14 +25,21 @@ public:
     bool Finished() const { return finished_; }
 
 private:
-    static void Trampoline(unsigned high, unsigned low);
-    void Run();
+    friend struct FiberEntry;
 
-    ucontext_t context_{};
+    [[noreturn]] void Run();
+    // Called on arrival in a fiber: the one that jumped here is suspended at
+    // jumperContext.
+    void Arrived(void* jumperContext);
+    static void* TakeContext(Fiber& fiber);
+
+    // The suspended context, valid while this fiber is not running.
+    void* context_ = nullptr;
     std::function<void()> body_;
     char* stack_ = nullptr;
     size_t stackBytes_ = 0;
     bool finished_ = false;
+    // The fiber that last switched to this one, where it goes back to.
     Fiber* returnTo_ = nullptr;
     // Sanitizer bookkeeping for stack switches.
     void* fakeStack_ = nullptr;
