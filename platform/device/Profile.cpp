@@ -1,8 +1,11 @@
 #include "device/Profile.h"
 
 #include <cctype>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+
+#include "device/ProfileSchema.h"
+#include "sim/HostFile.h"
 
 namespace sim {
 
@@ -19,30 +22,56 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Sections whose lines are data for a subsystem, not key = value pairs.
-bool IsRawSection(const std::string& section) {
-    return section == "registry" || section == "files" || section.rfind("file ", 0) == 0;
-}
+// Far beyond any profile, and short of what a device file such as /dev/zero would give.
+constexpr size_t kLongestProfileBytes = 4 << 20;
 }  // namespace
 
 bool Profile::Load(const std::string& filePath, std::string* error) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open profile " + filePath;
+    std::vector<std::string> including;
+    return LoadFile(filePath, including, error);
+}
+
+bool Profile::LoadFile(const std::string& filePath, std::vector<std::string>& including, std::string* error) {
+    HostFileContent content;
+    std::string problem;
+    if (!ReadHostFile(filePath, kLongestProfileBytes, &content, &problem)) {
+        if (error) *error = "cannot read the profile " + filePath + ": it " + problem;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    if (content.Cut()) {
+        if (error) *error = filePath + ": a profile is at most " + std::to_string(kLongestProfileBytes) + " bytes long";
+        return false;
+    }
+    std::error_code failure;
+    std::string identity = std::filesystem::weakly_canonical(filePath, failure).string();
+    for (const std::string& outer : including)
+        if (outer == identity) {
+            if (error) *error = filePath + ": the profile includes itself (through its includes)";
+            return false;
+        }
     if (path.empty()) path = filePath;
     size_t slash = filePath.find_last_of('/');
     std::string base = slash == std::string::npos ? "." : filePath.substr(0, slash);
-    return Parse(buffer.str(), base, error);
+    including.push_back(identity);
+    bool loaded = ParseFile(content.bytes, filePath, base, including, error);
+    including.pop_back();
+    return loaded;
 }
 
 bool Profile::Parse(const std::string& text, const std::string& baseFolder, std::string* error) {
+    std::vector<std::string> including;
+    return ParseFile(text, path.empty() ? "(profile text)" : path, baseFolder, including, error);
+}
+
+bool Profile::ParseFile(const std::string& text, const std::string& fileName, const std::string& baseFolder,
+                        std::vector<std::string>& including, std::string* error) {
     std::istringstream in(text);
     std::string line, section = "device";
     int number = 0;
+    auto fail = [&](const std::string& problem) {
+        if (error) *error = fileName + ":" + std::to_string(number) + ": " + problem;
+        return false;
+    };
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -50,34 +79,50 @@ bool Profile::Parse(const std::string& text, const std::string& baseFolder, std:
         if (trimmed.empty() || trimmed[0] == '#') {
             continue;
         }
-        if (trimmed.front() == '[' && trimmed.back() == ']' && !IsRawSection(section)) {
+        bool raw = ProfileSectionKind(section) == ProfileSection::Raw;
+        // A raw section ends at the next header without a backslash or a
+        // quote, so that registry key headers stay inside [registry].
+        if (trimmed.front() == '[' && trimmed.back() == ']' &&
+            (!raw || (trimmed.find('\\') == std::string::npos && trimmed.find('"') == std::string::npos))) {
             section = Lower(Trim(trimmed.substr(1, trimmed.size() - 2)));
+            if (ProfileSectionKind(section) == ProfileSection::Unknown)
+                return fail("unknown section [" + section + "]");
             continue;
         }
-        if (IsRawSection(section)) {
-            // A raw section ends at the next line that is a known section header.
-            if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.find('\\') == std::string::npos &&
-                trimmed.find('"') == std::string::npos) {
-                section = Lower(Trim(trimmed.substr(1, trimmed.size() - 2)));
-                continue;
-            }
+        if (raw) {
             lines_[section].push_back(line);
             continue;
         }
         size_t equals = trimmed.find('=');
-        if (equals == std::string::npos) {
-            if (error) *error = "profile line " + std::to_string(number) + ": expected key = value: " + trimmed;
-            return false;
-        }
+        if (equals == std::string::npos) return fail("expected key = value: " + trimmed);
         std::string key = Lower(Trim(trimmed.substr(0, equals)));
         std::string value = Trim(trimmed.substr(equals + 1));
         if (section == "device" && key == "include") {
-            if (!Load(baseFolder + "/" + value, error)) return false;
+            std::string included = !value.empty() && value[0] == '/' ? value : baseFolder + "/" + value;
+            if (!LoadFile(included, including, error)) {
+                if (error) *error = fileName + ":" + std::to_string(number) + ": in the include: " + *error;
+                return false;
+            }
             continue;
         }
+        if (std::string problem = CheckProfileValue(section, key, value); !problem.empty()) return fail(problem);
         values_[section][key] = value;
         lines_[section].push_back(trimmed);
     }
+    return true;
+}
+
+bool Profile::Check(std::string* error) const {
+    for (const auto& [section, keys] : values_)
+        for (const auto& [key, value] : keys) {
+            std::string problem = ProfileSectionKind(section) == ProfileSection::Keyed
+                                      ? CheckProfileValue(section, key, value)
+                                      : "unknown section [" + section + "]";
+            if (!problem.empty()) {
+                if (error) *error = (path.empty() ? std::string("the profile") : path) + ": " + problem;
+                return false;
+            }
+        }
     return true;
 }
 
@@ -91,11 +136,8 @@ std::string Profile::Get(const std::string& section, const std::string& key, con
 long long Profile::Int(const std::string& section, const std::string& key, long long fallback) const {
     std::string value = Get(section, key);
     if (value.empty()) return fallback;
-    try {
-        return std::stoll(value, nullptr, 0);
-    } catch (...) {
-        return fallback;
-    }
+    long long number = 0;
+    return ParseProfileNumber(value, &number) ? number : fallback;
 }
 
 bool Profile::Bool(const std::string& section, const std::string& key, bool fallback) const {

@@ -13,9 +13,13 @@ namespace sim {
 class Profile {
 public:
     // Loads a file; "include = other.profile" lines pull another file in first
-    // (relative to the including file). Returns false and sets error on failure.
+    // (relative to the including file). Returns false and sets error on failure:
+    // "file:line: ..." for a line that says what no device has (an unknown
+    // section or key, a value out of its range: device/ProfileSchema.h).
     bool Load(const std::string& path, std::string* error);
     bool Parse(const std::string& text, const std::string& baseFolder, std::string* error);
+    // Whether every value, also those a test Set, is one a profile may give.
+    bool Check(std::string* error) const;
 
     std::string Get(const std::string& section, const std::string& key, const std::string& fallback = "") const;
     long long Int(const std::string& section, const std::string& key, long long fallback = 0) const;
@@ -30,6 +34,10 @@ public:
     std::string path;
 
 private:
+    bool LoadFile(const std::string& path, std::vector<std::string>& including, std::string* error);
+    bool ParseFile(const std::string& text, const std::string& fileName, const std::string& baseFolder,
+                   std::vector<std::string>& including, std::string* error);
+
     std::map<std::string, std::map<std::string, std::string>> values_;
     std::map<std::string, std::vector<std::string>> lines_;
 };

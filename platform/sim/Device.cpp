@@ -9,6 +9,7 @@
 #include "shell/ShellState.h"
 #include "storage/StorageState.h"
 #include "user/UserState.h"
+#include "sim/DeviceFolder.h"
 #include "sim/Keys.h"
 
 namespace sim {
@@ -92,21 +93,19 @@ bool Device::Boot(const std::string& profilePath, const std::string& deviceFolde
 }
 
 bool Device::Boot(const Profile& loaded, const std::string& deviceFolder, bool fresh, std::string* error) {
-    profile = loaded;
-    folder = deviceFolder;
-    std::error_code failure;
-    if (fresh) std::filesystem::remove_all(folder, failure);
-    std::filesystem::create_directories(folder + "/root", failure);
-    if (failure) {
-        if (error) *error = "cannot create the device folder " + folder + ": " + failure.message();
-        return false;
-    }
-    bootFileTime = kDefaultBootFileTime;
-    std::string start = profile.Get("clock", "start");
-    if (!start.empty() && !ParseUtcMoment(start, &bootFileTime)) {
+    // A profile that cannot give a device leaves the folder as it was.
+    if (!loaded.Check(error)) return false;
+    uint64_t startFileTime = kDefaultBootFileTime;
+    std::string start = loaded.Get("clock", "start");
+    if (!start.empty() && !ParseUtcMoment(start, &startFileTime)) {
         if (error) *error = "profile: bad [clock] start: " + start;
         return false;
     }
+    // Only a folder the stand-in made is emptied, and only of what it made there.
+    if (!PrepareDeviceFolder(deviceFolder, fresh, error)) return false;
+    profile = loaded;
+    folder = deviceFolder;
+    bootFileTime = startFileTime;
     tickAtBoot = static_cast<uint32_t>(profile.Int("clock", "tick_start", 0));
     ++bootCount;
     booted_ = true;

@@ -55,8 +55,9 @@ public:
 
     // ---- set-up ----
     // Loads the profile and boots: lays the profile's registry and files into
-    // the device folder (a host directory; created, and emptied first when
-    // fresh is set), then starts the device's own programs.
+    // the device folder (a host directory; created, and emptied of what the
+    // stand-in made there when fresh is set; a folder that is no device's is
+    // refused: sim/DeviceFolder.h), then starts the device's own programs.
     bool Boot(const std::string& profilePath, const std::string& deviceFolder, bool fresh = true,
               std::string* error = nullptr);
     bool Boot(const Profile& profile, const std::string& deviceFolder, bool fresh = true, std::string* error = nullptr);
