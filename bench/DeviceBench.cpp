@@ -4,7 +4,8 @@
 //                     window thread runs a 100 ms timer in its message loop while
 //                     a second thread sleeps 100 ms in a loop
 //   BM_SimulatedDay   the same program through a whole virtual day (the figure
-//                     to watch: host seconds for the day; the goal is under 9)
+//                     to watch: host seconds for the day; the goal is at most
+//                     0.45, 200,000 times real time)
 //   BM_ButtonStorm    a hot key pressed and released as fast as the person can,
 //                     every press and release handled by the owner's window
 #include <benchmark/benchmark.h>
