@@ -51,8 +51,8 @@ bool TakePosted(ThreadUserState& queue, const Filter& filter, bool remove, MSG* 
 // Taking an input message brings the thread's key state to that moment.
 bool TakeInput(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message) {
     auto& list = queue.input;
-    auto found =
-        std::find_if(list.begin(), list.end(), [&](const InputMessage& entry) { return Matches(filter, entry.message); });
+    auto matches = [&filter](const InputMessage& entry) { return Matches(filter, entry.message); };
+    auto found = std::find_if(list.begin(), list.end(), matches);
     if (found == list.end()) return false;
     *message = found->message;
     if (remove) {
@@ -379,7 +379,10 @@ BOOL WINAPI PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPAR
     bool hasQueue = target->user != nullptr;
     bool syncOnly = sim::user::OnlySent(message);
     bool posted = hasQueue && !syncOnly && sim::user::PostInternal(*target, nullptr, message, wParam, lParam);
-    const char* refusal = posted ? "" : syncOnly ? " refused=sync-only" : hasQueue ? " refused=queue-full" : " refused=no-queue";
+    const char* refusal = posted     ? ""
+                          : syncOnly ? " refused=sync-only"
+                          : hasQueue ? " refused=queue-full"
+                                     : " refused=no-queue";
     sim::Process* sender = device.CurrentProcess();
     if (sender != nullptr && sender != target->process)
         device.Log("post", "thread=" + std::to_string(threadId) + " process=" + target->process->label +

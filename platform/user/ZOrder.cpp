@@ -88,7 +88,8 @@ std::vector<HWND>& SiblingsOf(Window& window) {
 std::vector<HWND> OwnedWindows(HWND owner) {
     std::vector<HWND> owned;
     for (HWND other : State().topLevel)
-        if (Window* record = FindWindowRecord(other); record != nullptr && record->owner == owner) owned.push_back(other);
+        if (Window* record = FindWindowRecord(other); record != nullptr && record->owner == owner)
+            owned.push_back(other);
     return owned;
 }
 
