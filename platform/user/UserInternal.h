@@ -60,4 +60,7 @@ void KeyEvent(Device& device, BYTE virtualKey, bool down, bool repeat);
 
 void PaintChanged(Window& window, bool invalid);
 
+// DefWindowProcW's WM_GETICON and WM_SETICON (WindowIcons.cpp).
+LRESULT WindowIconMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace sim::user

@@ -68,6 +68,7 @@ struct Window {
     bool erase = false;
     RECT update{};               // bounding box of the update region, client coordinates
     bool destroying = false;
+    HICON icons[2] = {};         // WM_SETICON's, by ICON_SMALL and ICON_BIG (user/WindowIcons.cpp)
 };
 
 struct Timer {

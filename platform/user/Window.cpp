@@ -294,6 +294,9 @@ ATOM RegisterSystemClass(const WNDCLASSW& source) {
     windowClass->classExtraBytes = source.cbClsExtra;
     windowClass->windowExtraBytes = source.cbWndExtra;
     windowClass->instance = source.hInstance;
+    windowClass->icon = source.hIcon;
+    windowClass->cursor = source.hCursor;
+    windowClass->background = source.hbrBackground;
     state.classes.push_back(windowClass);
     return windowClass->atom;
 }
@@ -993,6 +996,9 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(window->text.size());
+    case WM_GETICON:
+    case WM_SETICON:
+        return sim::user::WindowIconMessage(*window, message, wParam, lParam);
     case WM_PAINT:
         sim::user::Validate(*window);
         return 0;

@@ -132,6 +132,7 @@ BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 int WINAPI GetWindowTextLengthW(HWND window);
 int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount);
+DWORD WINAPI GetClassLongW(HWND window, int index);
 LONG WINAPI GetWindowLongW(HWND window, int index);
 LONG WINAPI SetWindowLongW(HWND window, int index, LONG value);
 HWND WINAPI GetParent(HWND window);

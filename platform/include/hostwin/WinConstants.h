@@ -239,6 +239,17 @@
 #define GWL_EXSTYLE (-20)
 #define GWL_USERDATA (-21)
 #define GWL_ID (-12)
+// GetClassLongW: values of the window's class. The device's classes have no
+// small icon of their own (no WNDCLASSEX), so there is no GCL_HICONSM.
+#define GCL_MENUNAME (-8)
+#define GCL_HBRBACKGROUND (-10)
+#define GCL_HCURSOR (-12)
+#define GCL_HICON (-14)
+#define GCL_HMODULE (-16)
+#define GCL_CBWNDEXTRA (-18)
+#define GCL_CBCLSEXTRA (-20)
+#define GCL_WNDPROC (-24)
+#define GCL_STYLE (-26)
 #define DWL_MSGRESULT 0
 #define DWL_DLGPROC 4
 #define DWL_USER 8
@@ -274,6 +285,7 @@
 #define WM_GETICON 0x007Fu
 #define ICON_SMALL 0
 #define ICON_BIG 1
+#define WM_SETICON 0x0080u
 #define WM_NCCREATE 0x0081u
 #define WM_NCDESTROY 0x0082u
 #define WM_KEYFIRST 0x0100u
