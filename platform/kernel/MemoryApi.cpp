@@ -40,7 +40,7 @@ HLOCAL WINAPI LocalAlloc(UINT flags, UINT bytes) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    if (sim::Process* process = sim::Dev().CurrentProcess()) process->heap.insert(memory);
+    if (sim::Process* process = sim::Dev().CurrentProcess()) process->heap.emplace(memory, bytes);
     return memory;
 }
 
@@ -61,7 +61,7 @@ HLOCAL WINAPI LocalFree(HLOCAL memory) {
 
 namespace sim {
 void ReleaseHeap(Process& process) {
-    for (void* memory : process.heap) std::free(memory);
+    for (auto& [memory, bytes] : process.heap) std::free(memory);
     process.heap.clear();
 }
 }  // namespace sim

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "MorvikPlatform.h"
@@ -78,8 +78,9 @@ struct Process : KernelObject {
     uintptr_t nextHandle = 0x100;
     std::map<const void*, ProcessLocalSlot> locals;
     std::map<uintptr_t, LoadedModule> modules;  // by HMODULE value
-    // The process's heap (LocalAlloc): released with the process, as on the device.
-    std::unordered_set<void*> heap;
+    // The process's heap (LocalAlloc), each block with the bytes asked for:
+    // released with the process, as on the device.
+    std::unordered_map<void*, size_t> heap;
     uintptr_t nextModule = 0x01000000;
 
     bool Signaled() const override { return ended; }

@@ -64,6 +64,7 @@ BOOL WINAPI FreeLibrary(HMODULE module);
 // ---- kernel: memory and text ----
 HLOCAL WINAPI LocalAlloc(UINT flags, UINT bytes);
 HLOCAL WINAPI LocalFree(HLOCAL memory);
+void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status);
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount, LPWSTR wide,
                                int wideCount);
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multiByte,

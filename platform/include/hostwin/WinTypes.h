@@ -250,6 +250,18 @@ typedef struct STORE_INFORMATION {
     DWORD dwFreeSize;
 } STORE_INFORMATION, *LPSTORE_INFORMATION;
 
+// GlobalMemoryStatus's record; every field is 32 bits on the device.
+typedef struct _MEMORYSTATUS {
+    DWORD dwLength;
+    DWORD dwMemoryLoad;     // percent of physical memory in use
+    DWORD dwTotalPhys;
+    DWORD dwAvailPhys;
+    DWORD dwTotalPageFile;
+    DWORD dwAvailPageFile;
+    DWORD dwTotalVirtual;   // the calling process's address space
+    DWORD dwAvailVirtual;
+} MEMORYSTATUS, *LPMEMORYSTATUS;
+
 typedef struct _OSVERSIONINFOW {
     DWORD dwOSVersionInfoSize;
     DWORD dwMajorVersion;
