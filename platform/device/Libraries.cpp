@@ -40,6 +40,13 @@ void RegisterLibraries() {
     celltsp.name = L"celltsp";
     Device::RegisterLibrary(celltsp);
 
+    // The shell's library: its UI metrics query, which Windows Mobile 5 brought
+    // (the earlier profiles leave it out); its sound calls follow.
+    LibraryImage aygshell;
+    aygshell.name = L"aygshell";
+    aygshell.exports = {{"SHGetUIMetrics", 0, Export(&SHGetUIMetrics)}};
+    Device::RegisterLibrary(aygshell);
+
     // Sound: aygshell's sound settings and coredll's AudioUpdateFromRegistry (device/SoundLibraries.cpp).
     RegisterSoundLibraries();
 }

@@ -65,4 +65,5 @@ idle_suspend_s = 180
 type = on
 speakerphone = no
 [loader]
-missing = aygshell.dll!SndGetSound, aygshell.dll!SndSetSound
+# Nor has it the UI metrics query, which came with Windows Mobile 5 too.
+missing = aygshell.dll!SndGetSound, aygshell.dll!SndSetSound, aygshell.dll!SHGetUIMetrics

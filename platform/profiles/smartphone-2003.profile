@@ -70,4 +70,5 @@ idle_suspend_s = 0
 type = on
 speakerphone = yes
 [loader]
-missing = aygshell.dll!SndGetSound, aygshell.dll!SndSetSound
+# Nor has it the UI metrics query, which came with Windows Mobile 5 too.
+missing = aygshell.dll!SndGetSound, aygshell.dll!SndSetSound, aygshell.dll!SHGetUIMetrics

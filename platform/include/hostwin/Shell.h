@@ -1,10 +1,11 @@
 // The shell's programming interface as the host build sees it: notifications
-// shown in the title bar and shortcut files (".lnk"). Plain C++03: product
-// code includes this through MorvikPlatform.h.
+// shown in the title bar, shortcut files (".lnk"), file icons and the UI
+// metrics. Plain C++03: product code includes this through MorvikPlatform.h.
 #ifndef HOSTWIN_SHELL_H
 #define HOSTWIN_SHELL_H
 
 #include "WinTypes.h"
+#include "WinConstants.h"
 
 #ifndef GUID_DEFINED
 #define GUID_DEFINED
@@ -56,5 +57,43 @@ LRESULT WINAPI SHNotificationRemove(const CLSID* clsid, DWORD id);
 // declares the shortcut's path writable, so callers pass a writable copy.
 BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars);
 DWORD WINAPI SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
+
+// ---- file information: a file's icon as the shell shows it ----
+typedef struct _SHFILEINFO {
+    HICON hIcon;              // SHGFI_ICON: the caller's own icon, freed with DestroyIcon
+    int iIcon;
+    DWORD dwAttributes;
+    WCHAR szDisplayName[MAX_PATH];
+    WCHAR szTypeName[80];
+} SHFILEINFO, *LPSHFILEINFO;
+
+#define SHGFI_LARGEICON 0x00000000
+#define SHGFI_SMALLICON 0x00000001
+#define SHGFI_OPENICON 0x00000002
+#define SHGFI_SHELLICONSIZE 0x00000004
+#define SHGFI_PIDL 0x00000008
+#define SHGFI_USEFILEATTRIBUTES 0x00000010
+#define SHGFI_ICON 0x00000100
+#define SHGFI_DISPLAYNAME 0x00000200
+#define SHGFI_TYPENAME 0x00000400
+#define SHGFI_ATTRIBUTES 0x00000800
+#define SHGFI_SYSICONINDEX 0x00004000
+#define SHGFI_SELECTED 0x00010000
+
+// Non-zero on success, 0 on failure.
+DWORD_PTR WINAPI SHGetFileInfo(LPCWSTR path, DWORD fileAttributes, SHFILEINFO* info, UINT infoSize, UINT flags);
+
+// ---- the shell's UI metrics (aygshell "SHGetUIMetrics", Windows Mobile 5 on;
+// programs look it up at run time) ----
+typedef enum tagSHUIMETRIC {
+    SHUIM_INVALID = 0,
+    SHUIM_FONTSIZE_POINT = 1,       // the system font's size in hundredths of a point
+    SHUIM_FONTSIZE_PIXEL = 2,       // its character height in pixels
+    SHUIM_FONTSIZE_PERCENTAGE = 3   // the person's text size as a percentage of the normal one
+} SHUIMETRIC;
+
+// Each metric is one DWORD. S_OK, or E_INVALIDARG for another metric or a
+// buffer smaller than the value (*requiredSize, when given, says how large).
+HRESULT WINAPI SHGetUIMetrics(SHUIMETRIC metric, PVOID buffer, DWORD bufferSize, DWORD* requiredSize);
 
 #endif
