@@ -3,6 +3,12 @@
 // foreground when the program starts, journals the keys and characters it
 // receives and closes on WM_CLOSE with exit code 0. A second start brings the
 // running one to the front, as the device's applications do.
+//
+// Each shows its icon (device/DeviceIcons.cpp) in one of the ways a task
+// list looks for one: Calendar gives its window the icon (WM_SETICON),
+// Contacts gives it to its class, and Notes to neither, so that only its
+// program file's icon shows it.
+#include "device/DeviceIcons.h"
 #include "device/DeviceInfo.h"
 #include "device/Programs.h"
 #include "sim/Device.h"
@@ -10,19 +16,21 @@
 namespace sim::device {
 
 namespace {
+enum class IconPlace { Window, Class, FileOnly };
+
 struct Application {
     const WCHAR* className;
     const WCHAR* title;
-    uintptr_t icon;  // a stand-in icon handle until icons are drawn
+    IconPlace icon;
 };
 
 const Application kApplications[] = {
-    {L"CalendarWnd", L"Calendar", 0x00A10001},
-    {L"ContactsWnd", L"Contacts", 0x00A10002},
-    {L"NotesWnd", L"Notes", 0x00A10003},
+    {L"CalendarWnd", L"Calendar", IconPlace::Window},
+    {L"ContactsWnd", L"Contacts", IconPlace::Class},
+    {L"NotesWnd", L"Notes", IconPlace::FileOnly},
 };
 
-HICON IconOf(const Application& application) { return reinterpret_cast<HICON>(application.icon); }
+HICON LoadOwnIcon(HINSTANCE instance) { return LoadIconW(instance, MAKEINTRESOURCE(kProgramIcon)); }
 
 // The modifier keys as the messages this application got say they are: the
 // key state that belongs with each message, whatever the keyboard does later.
@@ -58,8 +66,6 @@ LRESULT Handle(const Application& application, HWND window, UINT message, WPARAM
         case WM_CHAR:
             Dev().Log("app-char", "code=" + Hex(static_cast<DWORD>(wParam), 4) + Modifiers());
             return 0;
-        case WM_GETICON:
-            return reinterpret_cast<LRESULT>(IconOf(application));
         case WM_CLOSE:
             Dev().Log("app-close", "title=" + Quote(std::wstring_view(application.title)));
             DestroyWindow(window);
@@ -84,28 +90,34 @@ int Run(const Application& application, WNDPROC procedure, HINSTANCE instance) {
         SetForegroundWindow(running);
         return 0;
     }
+    HICON icon = application.icon == IconPlace::FileOnly ? nullptr : LoadOwnIcon(instance);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = IconOf(application);
+    if (application.icon == IconPlace::Class) windowClass.hIcon = icon;
     windowClass.lpszClassName = application.className;
-    if (RegisterClassW(&windowClass) == 0) return 1;
+    if (RegisterClassW(&windowClass) == 0) {
+        if (icon != nullptr) DestroyIcon(icon);
+        return 1;
+    }
     RECT area = WorkArea(Dev());
     HWND window = CreateWindowExW(0, application.className, application.title, WS_VISIBLE, area.left, area.top,
                                   area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) {
-        UnregisterClassW(application.className, instance);
-        return 1;
-    }
-    SetForegroundWindow(window);
     MSG message = {};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    if (window != nullptr) {
+        if (application.icon == IconPlace::Window)
+            SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SetForegroundWindow(window);
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (IsWindow(window)) DestroyWindow(window);
     }
-    if (IsWindow(window)) DestroyWindow(window);
     UnregisterClassW(application.className, instance);
-    return static_cast<int>(message.wParam);
+    // The window and the class only borrowed the icon.
+    if (icon != nullptr) DestroyIcon(icon);
+    return window != nullptr ? static_cast<int>(message.wParam) : 1;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 // From Windows Mobile 5 on it also holds the speakerphone key (VK_F16), which
 // switches the speakerphone.
 #include "comm/TelephonyState.h"
+#include "device/DeviceIcons.h"
 #include "device/Programs.h"
 #include "device/SoundState.h"
 #include "sim/Device.h"
@@ -81,15 +82,21 @@ LRESULT CALLBACK PhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int PhoneMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     if (FindWindowW(kPhoneClass, nullptr) != nullptr) return 0;  // one phone program per device
+    // The phone's icon is its class's (device/DeviceIcons.cpp).
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = &PhoneProc;
     windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCE(kProgramIcon));
     windowClass.lpszClassName = kPhoneClass;
-    if (RegisterClassW(&windowClass) == 0) return 1;
+    if (RegisterClassW(&windowClass) == 0) {
+        if (windowClass.hIcon != nullptr) DestroyIcon(windowClass.hIcon);
+        return 1;
+    }
     HWND window = CreateWindowExW(0, kPhoneClass, kPhoneTitle, 0, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                   nullptr, instance, nullptr);
     if (window == nullptr) {
         UnregisterClassW(kPhoneClass, instance);
+        if (windowClass.hIcon != nullptr) DestroyIcon(windowClass.hIcon);
         return 1;
     }
     RegisterHotKey(window, kEndHotKey, MOD_KEYUP, VK_TEND);
@@ -110,6 +117,7 @@ int PhoneMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         DestroyWindow(window);
     }
     UnregisterClassW(kPhoneClass, instance);
+    if (windowClass.hIcon != nullptr) DestroyIcon(windowClass.hIcon);
     return static_cast<int>(message.wParam);
 }
 

@@ -1,6 +1,7 @@
 // Registration of the device's own programs and the journal fields they share.
 #include "device/Programs.h"
 
+#include "device/DeviceIcons.h"
 #include "device/DeviceInfo.h"
 #include "sim/Device.h"
 #include "sim/Keys.h"
@@ -26,6 +27,7 @@ std::string KeyFields(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterPrograms() {
+    RegisterDeviceIcons();
     Device::RegisterProgram(L"shell32", &shell::ShellMain);
     Device::RegisterProgram(L"cprog", &PhoneMain);
     Device::RegisterProgram(L"calendar", &CalendarMain);

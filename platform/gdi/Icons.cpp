@@ -57,6 +57,22 @@ const gdi::IconImage& ChooseImage(const std::vector<gdi::IconImage>& images, int
     return *best;
 }
 
+// The icon group the device's loader lists first: its resource directory
+// holds the named entries first, by name without regard to case, then the
+// numbered ones by number.
+const gdi::ResourceName* FirstIconGroup(const std::vector<gdi::Resource>& resources) {
+    const gdi::ResourceName* first = nullptr;
+    auto before = [](const gdi::ResourceName& a, const gdi::ResourceName& b) {
+        if (a.numeric != b.numeric) return !a.numeric;
+        return a.numeric ? a.id < b.id : LowerNoCase(a.text) < LowerNoCase(b.text);
+    };
+    for (const gdi::Resource& resource : resources)
+        if (resource.type.numeric && resource.type.id == gdi::kResourceGroupIcon &&
+            (first == nullptr || before(resource.name, *first)))
+            first = &resource.name;
+    return first;
+}
+
 }  // namespace
 
 void Device::RegisterProgramResources(const std::wstring& program, const std::string& hostResPath) {
@@ -126,27 +142,47 @@ HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int widt
     if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     std::wstring program;
     if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    DWORD error = 0;
+    HICON icon = ProgramIcon(device, caller.id, program, &group, width, height, &error);
+    return icon != nullptr ? icon : Fail(error);
+}
+
+void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources) {
+    ProgramResourceFile file;
+    file.path = "(drawn by the stand-in)";
+    file.readable = true;
+    file.resources = std::move(resources);
+    Registered()[LowerNoCase(program)] = std::move(file);
+}
+
+HICON ProgramIcon(Device& device, DWORD owner, const std::wstring& program, const ResourceName* group, int width,
+                  int height, DWORD* error) {
+    *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
     auto registered = Registered().find(LowerNoCase(program));
-    if (registered == Registered().end()) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    if (registered == Registered().end()) return nullptr;
     const ProgramResourceFile& file = registered->second;
     if (!file.readable) {
         device.LogAs("device", "resource-error",
                      "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
-        return Fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
+        return nullptr;
     }
-    std::vector<gdi::IconImage> images;
+    if (group == nullptr && (group = FirstIconGroup(file.resources)) == nullptr) return nullptr;
+    std::vector<IconImage> images;
     bool found = false;
-    std::string error;
-    if (!gdi::IconGroup(file.resources, group, &images, &found, &error)) {
-        if (!found) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+    std::string reason;
+    if (!IconGroup(file.resources, *group, &images, &found, &reason)) {
+        *error = ERROR_RESOURCE_NAME_NOT_FOUND;
+        if (!found) return nullptr;
         device.LogAs("device", "resource-error",
-                     "program=" + Quote(program) + " icon=" + NameText(group) + " reason=" + Quote(error));
-        return Fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+                     "program=" + Quote(program) + " icon=" + NameText(*group) + " reason=" + Quote(reason));
+        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
+        return nullptr;
     }
     IconObject icon;
-    icon.owner = caller.id;
+    icon.owner = owner;
     icon.program = program;
-    icon.group = group;
+    icon.group = *group;
     icon.image = ChooseImage(images, width, height);
     ShellServices& services = Services(device);
     uintptr_t value = services.nextIcon;

@@ -73,6 +73,14 @@ int IconsHeldBy(Device& device, DWORD processId);
 int ReleaseIconsOf(Device& device, DWORD processId);
 // The resource file registered for a linked program, or an empty text.
 std::string ProgramResources(const std::wstring& program);
+// Resources the stand-in made itself for one of the device's own programs.
+void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources);
+// An icon of a linked program's resources made for the process `owner`: the
+// group named, or without a name the program's first as the device's loader
+// orders them (named groups first, then numbered ones by number), with the
+// image nearest the size. Null with *error set when the program has no such icon.
+HICON ProgramIcon(Device& device, DWORD owner, const std::wstring& program, const ResourceName* group, int width,
+                  int height, DWORD* error);
 }  // namespace gdi
 
 namespace device {

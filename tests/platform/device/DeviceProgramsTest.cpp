@@ -91,7 +91,7 @@ TEST_F(ShellTest, AnApplicationButtonStartsItsProgramAndThenBringsItBack) {
         WCHAR title[32] = {};
         GetWindowTextW(window, title, 32);
         EXPECT_EQ(std::wstring(title), L"Calendar");
-        EXPECT_NE(SendMessageW(window, WM_GETICON, 0, 0), 0) << "applications have an icon";
+        EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0) << "Calendar's window has its icon";
     });
 
     device.Click(VK_APP2);  // Contacts comes in front
