@@ -250,7 +250,7 @@ int ReadConfigFileOnDevice(const std::string& hostPath) {
             ok = ReadConfiguration(&config);
             size_t box = device.journal.Find("message-box ");
             if (box != std::string::npos) {
-                const std::string& line = device.journal.Lines()[box];
+                const std::string& line = device.journal.Line(box);
                 std::printf("The device shows a message box:\n  caption: %s\n  text:    %s\n  flags:   %s\n\n",
                             Field(line, "caption").c_str(), Field(line, "text").c_str(), Field(line, "flags").c_str());
             } else {

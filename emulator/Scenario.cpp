@@ -459,22 +459,27 @@ RunResult Runner::Run(const Scenario& scenario) {
     RunResult result;
     profile_ = options_.profile;
     folder_ = options_.deviceFolder;
-    for (const Command& command : scenario.commands) {
-        int unmodelledBefore = device_.Unmodelled();
-        size_t journalBefore = device_.journal.Size();
+    NoteWhereTheMatchPointIsRead(scenario);
+    for (current_ = 0; current_ < scenario.commands.size(); ++current_) {
+        const Command& command = scenario.commands[current_];
+        unmodelledBefore_ = device_.Unmodelled();
+        unmodelledNoted_ = false;
+        unmodelledLine_.clear();
+        commandStart_ = device_.journal.Size();
+        LetGoOfLinesBefore(OldestLineExpectationsNeed());
         if (!Execute(command, &result)) {
             result.line = command.line;
             result.command = command.source;
             result.journalIndex = device_.journal.Size();
             return result;
         }
-        if (device_.Unmodelled() > unmodelledBefore) {
-            size_t at = device_.journal.Find(" unmodelled ", journalBefore);
+        NoteFirstUnmodelled();
+        if (unmodelledNoted_) {
             result.outcome = RunResult::Outcome::Error;
             result.line = command.line;
             result.command = command.source;
             result.message = "the device met a call it does not model" +
-                             (at == std::string::npos ? std::string() : ": " + device_.journal.Lines()[at]);
+                             (unmodelledLine_.empty() ? std::string() : ": " + unmodelledLine_);
             result.journalIndex = device_.journal.Size();
             return result;
         }
@@ -511,20 +516,53 @@ bool Runner::EnsureBooted(const Command& command, RunResult* result) {
     return true;
 }
 
+void Runner::NoteWhereTheMatchPointIsRead(const Scenario& scenario) {
+    readsMatchPoint_.assign(scenario.commands.size(), false);
+    bool read = false;
+    for (size_t i = scenario.commands.size(); i-- > 0;) {
+        Verb verb = scenario.commands[i].verb;
+        if (verb == Verb::Expect || verb == Verb::ExpectNot || verb == Verb::ExpectExit) read = true;
+        else if (verb == Verb::Mark) read = false;
+        readsMatchPoint_[i] = read;
+    }
+}
+
+size_t Runner::OldestLineExpectationsNeed() const {
+    bool read = current_ < readsMatchPoint_.size() && readsMatchPoint_[current_];
+    return read ? matchPoint_ : device_.journal.Size();
+}
+
+void Runner::NoteFirstUnmodelled() {
+    if (unmodelledNoted_ || device_.Unmodelled() == unmodelledBefore_) return;
+    unmodelledNoted_ = true;
+    size_t at = device_.journal.Find(" unmodelled ", std::max(commandStart_, device_.journal.First()));
+    if (at != std::string::npos) unmodelledLine_ = device_.journal.Line(at);
+}
+
+void Runner::LetGoOfLinesBefore(size_t needed) {
+    if (!options_.forgetJournal) return;
+    NoteFirstUnmodelled();
+    size_t size = device_.journal.Size();
+    size_t report = size > kFailureContextLines ? size - kFailureContextLines : 0;
+    device_.journal.KeepFrom(std::min(needed, report));
+}
+
 void Runner::RunClock(const Command& command, sim::Ms milliseconds) {
     // Long stretches run in slices of a virtual minute so that a person sees
-    // progress; the slices fall at the same virtual moments on every run.
+    // progress and the journal lets go of what no expectation needs as it
+    // grows; the slices fall at the same virtual moments on every run.
     constexpr sim::Ms kSlice = 60 * 1000;
     sim::Ms start = device_.Now();
     sim::Ms end = start + milliseconds;
-    if (milliseconds <= kSlice || !options_.progress) {
+    if (milliseconds <= kSlice || !(options_.progress || options_.forgetJournal)) {
         device_.RunUntil(end);
         return;
     }
     while (device_.Now() < end) {
         sim::Ms next = std::min(end, device_.Now() + kSlice);
         device_.RunUntil(next);
-        options_.progress(command, device_.Now() - start, milliseconds);
+        LetGoOfLinesBefore(OldestLineExpectationsNeed());
+        if (options_.progress) options_.progress(command, device_.Now() - start, milliseconds);
     }
 }
 
@@ -539,11 +577,10 @@ size_t Runner::FindFrom(const std::string& needle, size_t from) const { return d
 size_t Runner::FindExit(const std::string& program, int64_t code, size_t from) const {
     std::string wanted = Lower(program);
     std::string field = "code=" + std::to_string(static_cast<int32_t>(code));
-    const auto& lines = device_.journal.Lines();
-    for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].find(" process-exit ") == std::string::npos) continue;
+    for (size_t i = device_.journal.Find(" process-exit ", from); i != std::string::npos;
+         i = device_.journal.Find(" process-exit ", i + 1)) {
         std::string actor, kind, details;
-        if (!SplitJournalLine(lines[i], &actor, &kind, &details) || kind != "process-exit") continue;
+        if (!SplitJournalLine(device_.journal.Line(i), &actor, &kind, &details) || kind != "process-exit") continue;
         std::string name = Lower(actor);
         if (name != wanted && name != wanted + ".exe") continue;
         std::istringstream fields(details);
@@ -681,12 +718,14 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             return true;
         case Verb::Expect: {
             // Scans only the lines that are new since the last look, so a
-            // long wait stays linear in the journal.
+            // long wait stays linear in the journal; the lines looked at
+            // cannot meet this expectation or a later one, and may go.
             size_t scanned = matchPoint_;
             size_t at = std::string::npos;
             auto found = [&] {
                 at = FindFrom(command.text, scanned);
                 if (at == std::string::npos) scanned = device_.journal.Size();
+                LetGoOfLinesBefore(std::min(scanned, at));
                 return at != std::string::npos;
             };
             if (!RunUntilFound(command, found, command.within)) {
@@ -702,7 +741,7 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             size_t at = FindFrom(command.text, matchPoint_);
             if (at != std::string::npos)
                 return failed("journal line " + std::to_string(at + 1) + " contains \"" + command.text +
-                              "\": " + device_.journal.Lines()[at]);
+                              "\": " + device_.journal.Line(at));
             return true;
         }
         case Verb::ExpectExit: {
@@ -711,6 +750,7 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             auto found = [&] {
                 at = FindExit(command.text, command.number, scanned);
                 if (at == std::string::npos) scanned = device_.journal.Size();
+                LetGoOfLinesBefore(std::min(scanned, at));
                 return at != std::string::npos;
             };
             if (!RunUntilFound(command, found, command.within))

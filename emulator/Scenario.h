@@ -86,7 +86,15 @@ struct RunOptions {
     bool deviceForced = false;              // the command line's folder wins over the scenario's
     // Called now and then during long stretches of virtual time (progress for a person).
     std::function<void(const Command&, sim::Ms done, sim::Ms total)> progress;
+    // Lets go of the journal lines that no expectation still to come can
+    // look at, keeping the last kFailureContextLines for a failure report, so
+    // that a long run holds a bounded journal. Without it the whole journal
+    // stays (tests read it after the run).
+    bool forgetJournal = false;
 };
+
+// How many journal lines before a failure its report shows.
+constexpr size_t kFailureContextLines = 15;
 
 struct RunResult {
     // FolderRefused: the device folder is no device's, and nothing has run.
@@ -113,6 +121,16 @@ private:
     bool Execute(const Command& command, RunResult* result);
     void RunClock(const Command& command, sim::Ms milliseconds);
     bool RunUntilFound(const Command& command, const std::function<bool()>& found, sim::Ms limit);
+    // Which commands are followed, before the next mark, by an expectation
+    // that looks at the journal from the match point.
+    void NoteWhereTheMatchPointIsRead(const Scenario& scenario);
+    // The oldest journal line that the expectations still to come may look at.
+    size_t OldestLineExpectationsNeed() const;
+    // With forgetJournal: lets go of the lines before `needed`, but for the
+    // failure report's lines and the first unmodelled call of the command.
+    void LetGoOfLinesBefore(size_t needed);
+    // Keeps the first unmodelled line the running command met, for its report.
+    void NoteFirstUnmodelled();
     size_t FindFrom(const std::string& needle, size_t from) const;
     size_t FindExit(const std::string& program, int64_t code, size_t from) const;
 
@@ -122,6 +140,12 @@ private:
     std::string folder_;
     bool booted_ = false;
     size_t matchPoint_ = 0;  // journal index where the next expectation starts looking
+    std::vector<bool> readsMatchPoint_;  // per command, see NoteWhereTheMatchPointIsRead
+    size_t current_ = 0;                 // the running command
+    size_t commandStart_ = 0;            // journal size when it began
+    int unmodelledBefore_ = 0;           // unmodelled calls before it began
+    bool unmodelledNoted_ = false;
+    std::string unmodelledLine_;         // its first unmodelled line, once noted
 };
 
 // Programs of the emulator's own for scenarios (exit codes, a question in a

@@ -5,6 +5,7 @@
 // Exit codes: 0 when every expectation held, 1 when one failed or the run
 // could not go on, 2 on a usage or scenario syntax error or a device folder
 // that is no device's.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,6 @@
 #include "emulator/Scenario.h"
 
 namespace {
-
-constexpr size_t kContextLines = 15;
 
 void Usage(FILE* out) {
     std::fputs(
@@ -118,6 +117,8 @@ int Run(int argc, char** argv) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         };
+    // The journal is printed as it goes; only what expectations still need stays in memory.
+    options.forgetJournal = true;
     emu::Runner runner(device, options);
     emu::RunResult result = runner.Run(scenario);
     // What the device writes while it is torn down is no part of the run.
@@ -138,12 +139,12 @@ int Run(int argc, char** argv) {
                                                                                      : "the run stopped";
     std::fprintf(stderr, "morvik-emu: %s:%d: %s: %s\n  %s\n", scenario.file.c_str(), result.line, what,
                  result.command.c_str(), result.message.c_str());
-    const auto& lines = device.journal.Lines();
-    size_t end = std::min(result.journalIndex, lines.size());
-    size_t begin = end > kContextLines ? end - kContextLines : 0;
+    const sim::Journal& journal = device.journal;
+    size_t end = std::min(result.journalIndex, journal.Size());
+    size_t begin = std::max(end > emu::kFailureContextLines ? end - emu::kFailureContextLines : 0, journal.First());
     std::fprintf(stderr, "  the journal before the failure (lines %zu to %zu of %zu):\n", begin + 1, end,
-                 lines.size());
-    for (size_t i = begin; i < end; ++i) std::fprintf(stderr, "    %s\n", lines[i].c_str());
+                 journal.Size());
+    for (size_t i = begin; i < end; ++i) std::fprintf(stderr, "    %s\n", journal.Line(i).c_str());
     return 1;
 }
 

@@ -23,7 +23,12 @@ public:
         process_ = std::make_unique<sim::ResidentProcess>(device_, L"\\Windows\\fuzz.exe");
     }
     sim::Device& Device() { return device_; }
-    void Run(std::function<void()> fn) { process_->Run(std::move(fn)); }
+    // Runs one input. Nothing reads the journal of a fuzzing run, and a run of
+    // millions of inputs must not hold every file write of every one.
+    void Run(std::function<void()> fn) {
+        process_->Run(std::move(fn));
+        device_.journal.KeepFrom(device_.journal.Size());
+    }
 
 private:
     sim::Device device_;

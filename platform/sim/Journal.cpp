@@ -1,6 +1,8 @@
 #include "sim/Journal.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace sim {
 
@@ -19,23 +21,55 @@ void Journal::Write(uint64_t timeMs, std::string_view actor, std::string_view ki
         line += ' ';
         line += details;
     }
-    lines_.push_back(line);
+    lines_.push_back(std::move(line));
     if (echo) echo(lines_.back());
+}
+
+void Journal::RequireHeld(size_t index, const char* what) const {
+    if (index >= first_) return;
+    std::fprintf(stderr,
+                 "journal: %s line %zu, which was let go: its owner keeps only lines %zu on (KeepFrom)\n", what,
+                 index, first_);
+    std::abort();
+}
+
+const std::string& Journal::Line(size_t index) const {
+    RequireHeld(index, "asked for");
+    if (index >= Size()) {
+        std::fprintf(stderr, "journal: asked for line %zu of a journal of %zu lines\n", index, Size());
+        std::abort();
+    }
+    return lines_[index - first_];
+}
+
+Journal::View Journal::Since(size_t from) const {
+    RequireHeld(from, "asked for the lines from");
+    size_t begin = std::min(from, Size()) - first_;
+    return View(lines_.begin() + static_cast<std::ptrdiff_t>(begin), lines_.end());
 }
 
 std::string Journal::Text(size_t from) const {
     std::string text;
-    for (size_t i = from; i < lines_.size(); ++i) {
-        text += lines_[i];
+    for (const std::string& line : Since(from)) {
+        text += line;
         text += '\n';
     }
     return text;
 }
 
 size_t Journal::Find(std::string_view needle, size_t from) const {
-    for (size_t i = from; i < lines_.size(); ++i)
-        if (lines_[i].find(needle) != std::string::npos) return i;
+    RequireHeld(from, "searched from");
+    for (size_t i = from; i < Size(); ++i)
+        if (lines_[i - first_].find(needle) != std::string::npos) return i;
     return std::string::npos;
+}
+
+void Journal::KeepFrom(size_t index) {
+    size_t end = std::min(index, Size());
+    while (first_ < end) {
+        lines_.pop_front();
+        ++first_;
+    }
 }
 
 static void AppendUtf8(std::string& out, uint32_t code) {

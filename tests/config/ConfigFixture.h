@@ -57,7 +57,7 @@ struct ConfigFixture : ::testing::Test {
     ::testing::AssertionResult NoMessageShown() {
         size_t box = device.journal.Find("message-box");
         if (box == std::string::npos) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << device.journal.Lines()[box];
+        return ::testing::AssertionFailure() << device.journal.Line(box);
     }
 };
 

@@ -283,7 +283,7 @@ TEST_F(ConfigFileTest, AnErrorShowsTheReadersMessageBoxWithPathAndLine) {
     EXPECT_FALSE(ok);
     size_t box = device.journal.Find("message-box");
     ASSERT_NE(box, std::string::npos) << device.journal.Text();
-    const std::string& line = device.journal.Lines()[box];
+    const std::string& line = device.journal.Line(box);
     EXPECT_NE(line.find(R"(caption="Error reading Config")"), std::string::npos) << line;
     EXPECT_NE(line.find(R"(text="\Program Files\Morvik\Morvik.cfg(2): Too many actions")"), std::string::npos)
         << line;

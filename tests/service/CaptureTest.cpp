@@ -8,7 +8,7 @@ struct CaptureTest : ServiceFixture {
     std::vector<std::string> Lines(const std::string& text, size_t from = 0) const {
         std::vector<std::string> lines;
         for (size_t line = Find(text, from); line != std::string::npos; line = Find(text, line + 1))
-            lines.push_back(device.journal.Lines()[line]);
+            lines.push_back(device.journal.Line(line));
         return lines;
     }
     void Reload() {

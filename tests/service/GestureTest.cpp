@@ -46,7 +46,7 @@ struct GestureTest : ServiceFixture {
         std::vector<std::pair<std::string, sim::Ms>> marks;
         for (size_t line = Find("process-start marker.exe", from); line != std::string::npos;
              line = Find("process-start marker.exe", line + 1)) {
-            const std::string& text = device.journal.Lines()[line];
+            const std::string& text = device.journal.Line(line);
             size_t args = text.find("args=\"");
             marks.emplace_back(text.substr(args + 6, text.find('"', args + 6) - args - 6), TimeOf(line) - start);
         }

@@ -74,7 +74,7 @@ struct ServiceFixture : ::testing::Test {
     bool Logged(const std::string& text, size_t from = 0) const { return Find(text, from) != std::string::npos; }
     // Virtual time of a journal line, in ms.
     sim::Ms TimeOf(size_t line) const {
-        const std::string& text = device.journal.Lines()[line];
+        const std::string& text = device.journal.Line(line);
         size_t dot = text.find('.');
         return std::stoull(text.substr(0, dot)) * 1000 + std::stoull(text.substr(dot + 1, 3));
     }

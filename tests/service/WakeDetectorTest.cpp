@@ -26,7 +26,7 @@ struct WakeDetectorTest : ServiceFixture {
     std::vector<std::pair<sim::Ms, bool>> Answers(size_t from) const {
         std::vector<std::pair<sim::Ms, bool>> answers;
         for (size_t line = Find("wake-sample", from); line != std::string::npos; line = Find("wake-sample", line + 1))
-            answers.emplace_back(TimeOf(line), device.journal.Lines()[line].find(" yes") != std::string::npos);
+            answers.emplace_back(TimeOf(line), device.journal.Line(line).find(" yes") != std::string::npos);
         return answers;
     }
     static sim::Ms LastYes(const std::vector<std::pair<sim::Ms, bool>>& answers) {

@@ -87,7 +87,7 @@ TEST_F(ClockTest, SuspendedDeviceRunsNoThreadWhileBothClocksAdvance) {
     while (device.journal.Find("sampler.exe sample", previous + 1) < first)
         previous = device.journal.Find("sampler.exe sample", previous + 1);
     auto fields = [&](size_t line) {
-        std::istringstream in(device.journal.Lines()[line]);
+        std::istringstream in(device.journal.Line(line));
         std::string stamp, actor, kind;
         uint64_t system = 0, ticks = 0;
         in >> stamp >> actor >> kind >> system >> ticks;

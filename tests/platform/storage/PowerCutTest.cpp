@@ -29,7 +29,7 @@ TEST_F(PowerCutTest, NothingAfterTheCutReachesStorage) {
         Put(L"\\old.txt", "old");
         const std::wstring key = L"Software\\Cut" + std::to_wstring(cut);
         uint64_t reachedBefore = device->faults.BytesReached();
-        size_t journalBefore = device->journal.Lines().size();
+        size_t journalBefore = device->journal.Size();
         DWORD written = 99, writeError = 0;
         BOOL wrote = FALSE, flushed = FALSE;
         device->faults.CutPowerAfter(cut);
@@ -60,8 +60,8 @@ TEST_F(PowerCutTest, NothingAfterTheCutReachesStorage) {
         EXPECT_EQ(KeyExists(key), cut >= 14);
         EXPECT_EQ(device->faults.BytesReached() - reachedBefore, cut);
         int losses = 0;
-        for (size_t i = journalBefore; i < device->journal.Lines().size(); ++i)
-            losses += device->journal.Lines()[i].find("fault power-lost") != std::string::npos;
+        for (size_t i = journalBefore; i < device->journal.Size(); ++i)
+            losses += device->journal.Line(i).find("fault power-lost") != std::string::npos;
         EXPECT_EQ(losses, cut < kTotal ? 1 : 0) << "the loss is journaled once";
 
         Call([&] {

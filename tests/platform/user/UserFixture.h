@@ -64,7 +64,7 @@ struct UserFixture : ::testing::Test {
     bool Logged(const std::string& text) const { return device.journal.Find(text) != std::string::npos; }
     size_t Count(const std::string& text) const {
         size_t count = 0;
-        for (const auto& line : device.journal.Lines())
+        for (const auto& line : device.journal.Since())
             if (line.find(text) != std::string::npos) ++count;
         return count;
     }

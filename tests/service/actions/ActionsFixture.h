@@ -77,7 +77,7 @@ struct ActionsFixture : ServiceFixture {
     std::vector<std::string> Lines(const std::string& text, size_t from = 0) const {
         std::vector<std::string> lines;
         for (size_t line = Find(text, from); line != std::string::npos; line = Find(text, line + 1))
-            lines.push_back(device.journal.Lines()[line]);
+            lines.push_back(device.journal.Line(line));
         return lines;
     }
     // True when the fragments appear in this order after `from`.
@@ -93,12 +93,10 @@ struct ActionsFixture : ServiceFixture {
     // Lines since `from` written by the service or by the programs it talks to.
     std::vector<std::string> EffectsSince(size_t from) const {
         std::vector<std::string> effects;
-        const auto& lines = device.journal.Lines();
-        for (size_t i = from; i < lines.size(); ++i)
-            if (lines[i].find(" Morvik.exe ") != std::string::npos ||
-                lines[i].find(" shell32.exe ") != std::string::npos ||
-                lines[i].find(" cprog.exe ") != std::string::npos)
-                effects.push_back(lines[i]);
+        for (const std::string& line : device.journal.Since(from))
+            if (line.find(" Morvik.exe ") != std::string::npos || line.find(" shell32.exe ") != std::string::npos ||
+                line.find(" cprog.exe ") != std::string::npos)
+                effects.push_back(line);
         return effects;
     }
     std::string Joined(const std::vector<std::string>& lines) const {

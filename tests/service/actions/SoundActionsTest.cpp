@@ -64,9 +64,9 @@ TEST_F(SoundActionsTest, ActionTwelveKeepsTheSoundFileAndShowsNoNoticeWithoutThe
     Run(BA_SOUND_TOGGLE);
     size_t set = Find("Morvik.exe sound-set", from);
     ASSERT_NE(set, std::string::npos) << device.journal.Text(from);
-    EXPECT_NE(device.journal.Lines()[set].find("type=on path=\"\\Windows\\Ring.wav\" name=\"R\" feedback=yes"),
+    EXPECT_NE(device.journal.Line(set).find("type=on path=\"\\Windows\\Ring.wav\" name=\"R\" feedback=yes"),
               std::string::npos)
-        << device.journal.Lines()[set];
+        << device.journal.Line(set);
     EXPECT_EQ(TimeOf(set), posted);
     EXPECT_FALSE(Logged("notification-", from)) << device.journal.Text(from);
     QuitAndExpectNoLeaks();

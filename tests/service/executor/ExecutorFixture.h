@@ -30,7 +30,7 @@ struct ExecutorFixture : ServiceFixture {
     std::vector<std::string> Lines(const std::string& text, size_t from = 0) const {
         std::vector<std::string> lines;
         for (size_t line = Find(text, from); line != std::string::npos; line = Find(text, line + 1))
-            lines.push_back(device.journal.Lines()[line]);
+            lines.push_back(device.journal.Line(line));
         return lines;
     }
     // The argument strings of the starts of target.exe since `from`.

@@ -10,7 +10,7 @@ struct KeystrokeTest : ExecutorFixture {
     std::vector<std::string> Effects(size_t from) const {
         std::vector<std::string> effects;
         for (size_t i = from; i < device.journal.Size(); ++i) {
-            const std::string& line = device.journal.Lines()[i];
+            const std::string& line = device.journal.Line(i);
             if (line.find(" Morvik.exe ") == std::string::npos) continue;
             auto field = [&](const char* key) {
                 size_t at = line.find(key);
