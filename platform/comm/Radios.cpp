@@ -177,7 +177,8 @@ HRESULT WINAPI RadioChange(RadioRecord* record, DWORD newState, DWORD save) {
     size_t index = 0;
     HeldRadioList* held = HeldListOf(state, record, &index);
     if (held == nullptr || newState > 1 || save > 1) {
-        device.Log("radio-set", "record=" + Hex(reinterpret_cast<uintptr_t>(record)) + " state=" +
+        // A host address differs from run to run and never reaches the journal.
+        device.Log("radio-set", std::string("record=") + (record == nullptr ? "0x0" : "pointer") + " state=" +
                                     std::to_string(newState) + " save=" + std::to_string(save) + " result=" +
                                     Hex(static_cast<DWORD>(kInvalidArgument), 8));
         return kInvalidArgument;

@@ -180,6 +180,8 @@ TEST_F(RadiosTest, TheRadioLibraryListsSwitchesAndTakesBackItsDevices) {
     EXPECT_EQ(device.HeldRadioLists(), 0);
     EXPECT_TRUE(Logged("test.exe radio-set name=\"Phone Data\" type=2 state=0 was=1 save=1 result=0x00000000"))
         << device.journal.Text();
+    // The stranger's host address never reaches the journal.
+    EXPECT_TRUE(Logged("test.exe radio-set record=pointer state=0 save=1 result=0x80070057")) << device.journal.Text();
 }
 
 TEST_F(RadiosTest, AnInternetRequestDialsOnceAndHoldsWhileItsProcessRuns) {
