@@ -16,26 +16,19 @@ std::map<const CRITICAL_SECTION*, SectionState>& Sections() {
     return sections;
 }
 
-DWORD Wait(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, DWORD milliseconds) {
+// Waits until one of the objects is signalled (the first in order wins) or
+// the time-out, in running time, has passed.
+DWORD Wait(const std::vector<std::shared_ptr<KernelObject>>& objects, DWORD milliseconds) {
     Device& device = Dev();
     Thread* self = device.CurrentThread();
-    Ms deadline = milliseconds == INFINITE ? kNever : device.Now() + milliseconds;
+    Ms deadline = milliseconds == INFINITE ? kNever : device.scheduler.Now() + milliseconds;
     for (;;) {
-        if (waitAll) {
-            bool all = true;
-            for (auto& object : objects) all = all && object->Signaled();
-            if (all) {
-                for (auto& object : objects) object->Acquired();
-                return WAIT_OBJECT_0;
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->Signaled()) {
+                objects[i]->Acquired();
+                return WAIT_OBJECT_0 + static_cast<DWORD>(i);
             }
-        } else {
-            for (size_t i = 0; i < objects.size(); ++i)
-                if (objects[i]->Signaled()) {
-                    objects[i]->Acquired();
-                    return WAIT_OBJECT_0 + static_cast<DWORD>(i);
-                }
-        }
-        if (deadline != kNever && device.Now() >= deadline) return WAIT_TIMEOUT;
+        if (deadline != kNever && device.scheduler.Now() >= deadline) return WAIT_TIMEOUT;
         for (auto& object : objects) object->AddWaiter(self);
         try {
             device.scheduler.Block(deadline);
@@ -58,10 +51,17 @@ DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
-    return sim::Wait({object}, false, milliseconds);
+    return sim::Wait({object}, milliseconds);
 }
 
+// The device waits for any one of at most MAXIMUM_WAIT_OBJECTS handles and
+// cannot wait for all of them.
 DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+    constexpr DWORD kMaximumWaitObjects = 64;
+    if (waitAll || count == 0 || count > kMaximumWaitObjects || handles == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
     std::vector<std::shared_ptr<sim::KernelObject>> objects;
     for (DWORD i = 0; i < count; ++i) {
         auto object = Caller().Lookup(handles[i]);
@@ -71,11 +71,7 @@ DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wai
         }
         objects.push_back(object);
     }
-    if (objects.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return WAIT_FAILED;
-    }
-    return sim::Wait(objects, waitAll != FALSE, milliseconds);
+    return sim::Wait(objects, milliseconds);
 }
 
 BOOL WINAPI CloseHandle(HANDLE handle) {

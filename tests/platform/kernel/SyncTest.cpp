@@ -119,3 +119,35 @@ TEST_F(SyncTest, ANamedEventIsSharedBetweenProcessesWhileAHandleLives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device waits for any one of at most 64 handles; it cannot wait for all.
+TEST_F(SyncTest, WaitingForSeveralObjectsTakesAnyOfAtMostSixtyFour) {
+    device.Call([] {
+        std::vector<HANDLE> events;
+        for (int i = 0; i < 65; ++i) events.push_back(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+        struct Case {
+            const char* what;
+            DWORD count;
+            BOOL waitAll;
+            DWORD result;
+        } cases[] = {
+            {"one of 64", 64, FALSE, WAIT_OBJECT_0},
+            {"all of two", 2, TRUE, WAIT_FAILED},
+            {"65", 65, FALSE, WAIT_FAILED},
+            {"none", 0, FALSE, WAIT_FAILED},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SetLastError(0);
+            EXPECT_EQ(WaitForMultipleObjects(c.count, events.data(), c.waitAll, 0), c.result);
+            EXPECT_EQ(GetLastError(), c.result == WAIT_FAILED ? static_cast<DWORD>(ERROR_INVALID_PARAMETER) : 0u);
+        }
+        ResetEvent(events[0]);
+        EXPECT_EQ(WaitForMultipleObjects(64, events.data(), FALSE, 0), WAIT_OBJECT_0 + 1) << "the first signalled one";
+        for (HANDLE event : events) CloseHandle(event);
+    });
+}
+
+}  // namespace
