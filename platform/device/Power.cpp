@@ -5,7 +5,8 @@
 //
 // The idle count is one simulation event at the moment the device would
 // suspend. Input only moves the moment of the last activity; the event, when
-// it comes, looks again and waits on when there was activity since.
+// it comes, looks again and waits on when there was activity since. Idle
+// time is running time (scheduler.Now()): a suspend is not idleness.
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -36,14 +37,14 @@ void CheckIdle(Device& device, uint32_t boot) {
     display.idleCheck = 0;
     // Asleep already: the wake-up starts the count again.
     if (device.Asleep()) return;
-    if (device.Now() < display.lastActivity + display.idleSuspendMs) {
+    if (device.scheduler.Now() < display.lastActivity + display.idleSuspendMs) {
         ScheduleIdleCheck(device, display);
         return;
     }
     PowerSuspend(device, "idle idle_s=" + std::to_string(display.idleSuspendMs / 1000));
 }
 
-void NoteActivity(Device& device) { Display(device).lastActivity = device.Now(); }
+void NoteActivity(Device& device) { Display(device).lastActivity = device.scheduler.Now(); }
 
 // A shortcut's target as program path and arguments: a quoted path, or a path
 // up to its ".exe".
@@ -88,7 +89,7 @@ bool ShortcutTarget(const std::string& content, std::string* target) {
 
 void PowerBoot(Device& device) {
     DisplayState& display = Display(device);
-    display.lastActivity = device.Now();
+    display.lastActivity = device.scheduler.Now();
     ScheduleIdleCheck(device, display);
 }
 
@@ -98,7 +99,7 @@ void PowerOnWake(Device& device) {
         display.powerState = VideoPowerOn;
         device.LogAs("device", "display-power", "state=on value=1 by=wake");
     }
-    display.lastActivity = device.Now();
+    display.lastActivity = device.scheduler.Now();
     ScheduleIdleCheck(device, display);
 }
 
@@ -109,7 +110,7 @@ void PowerOnKey(Device& device, BYTE virtualKey, bool down, bool wasDown) {
     // key path) is done with the key, never inside it.
     uint32_t boot = device.bootCount;
     bool asleep = device.Asleep();
-    device.scheduler.At(device.Now(), [&device, boot, asleep] {
+    device.scheduler.At(device.scheduler.Now(), [&device, boot, asleep] {
         if (device.bootCount != boot || device.Asleep() != asleep) return;
         if (!asleep) {
             PowerSuspend(device, "power-key");

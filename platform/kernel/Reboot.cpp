@@ -66,6 +66,6 @@ BOOL WINAPI KernelIoControl(DWORD code, LPVOID input, DWORD inputBytes, LPVOID o
     device.Log("hal-reboot", "");
     // The restart ends the calling thread with all others, so it runs on the
     // host once this thread has given up the CPU; the thread never returns.
-    device.scheduler.At(device.Now(), [&device] { device.Reboot(); });
+    device.scheduler.At(device.scheduler.Now(), [&device] { device.Reboot(); });
     for (;;) device.scheduler.Block();
 }

@@ -66,13 +66,19 @@ void Scheduler::Yield() {
 Scheduler::EventId Scheduler::At(Ms when, std::function<void()> action) {
     EventId id = nextEvent_++;
     actions_.emplace(id, std::move(action));
-    events_.push(Event{when < now_ ? now_ : when, sequence_++, id});
+    Ms now = Now();
+    events_.push(Event{when < now ? now : when, sequence_++, id});
     return id;
 }
 
 void Scheduler::Cancel(EventId id) { actions_.erase(id); }
 
 void Scheduler::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    if (suspended)
+        suspendedAt_ = elapsed_;
+    else
+        asleepMs_ += elapsed_ - suspendedAt_;
     suspended_ = suspended;
 }
 
@@ -111,17 +117,21 @@ Ms Scheduler::NextDue() {
         break;
     }
     while (!events_.empty() && actions_.find(events_.top().id) == actions_.end()) events_.pop();
+    // Asleep, the running time stands still: only what is due already comes
+    // before the wake-up (and thread deadlines not even that, see FireDue).
+    if (suspended_) return !events_.empty() && events_.top().when <= Now() ? elapsed_ : kNever;
     Ms next = kNever;
-    if (!suspended_ && !deadlines_.empty()) next = deadlines_.top().when;
+    if (!deadlines_.empty()) next = deadlines_.top().when;
     if (!events_.empty() && events_.top().when < next) next = events_.top().when;
-    return next;
+    return next > kNever - asleepMs_ ? kNever : next + asleepMs_;
 }
 
-// Fires everything due at now_: simulation events first (in their order), then
-// thread deadlines. Returns true when anything fired.
+// Fires everything due at the running time: simulation events first (in their
+// order), then thread deadlines. Returns true when anything fired.
 bool Scheduler::FireDue() {
     bool fired = false;
-    while (!events_.empty() && events_.top().when <= now_) {
+    Ms now = Now();
+    while (!events_.empty() && events_.top().when <= now) {
         Event event = events_.top();
         events_.pop();
         auto found = actions_.find(event.id);
@@ -132,7 +142,7 @@ bool Scheduler::FireDue() {
         fired = true;
     }
     if (!suspended_) {
-        while (!deadlines_.empty() && deadlines_.top().when <= now_) {
+        while (!deadlines_.empty() && deadlines_.top().when <= now) {
             Deadline deadline = deadlines_.top();
             deadlines_.pop();
             Thread* thread = deadline.thread;
@@ -151,13 +161,13 @@ void Scheduler::RunUntil(Ms until, const std::function<bool()>& stop) {
         FireDue();
         if (!ready_.empty() && !suspended_) continue;
         Ms next = NextDue();
-        if (next > until) {
-            if (until != kNever && until > now_) now_ = until;
+        if (next > until || next == kNever) {
+            if (until != kNever && until > elapsed_) elapsed_ = until;
             FireDue();
             if (!ready_.empty() && !suspended_) continue;
             return;
         }
-        if (next > now_) now_ = next;
+        if (next > elapsed_) elapsed_ = next;
     }
 }
 

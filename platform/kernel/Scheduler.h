@@ -2,6 +2,13 @@
 // a time; it gives the CPU up only inside a blocking call (Block). When no
 // thread is ready, the clock jumps to the next deadline of a blocked thread or
 // to the next scheduled event of the simulation itself.
+//
+// Two times, as on the device: the running time (Now), which stands still
+// while the device is suspended and is what the tick count, Sleep, timers,
+// wait time-outs and the device's own events count; and the elapsed time
+// (Elapsed), which goes on through a suspend and is the person's time, the
+// journal's and what the system time moves with. They are equal until the
+// first suspend.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +35,12 @@ public:
     Scheduler();
     ~Scheduler();
 
-    Ms Now() const { return now_; }
+    Ms Now() const { return suspended_ ? suspendedAt_ - asleepMs_ : elapsed_ - asleepMs_; }
+    Ms Elapsed() const { return elapsed_; }
     Thread* Current() const { return current_; }
     bool InThread() const { return current_ != nullptr; }
 
-    // Thread side.
+    // Thread side. Deadlines are in running time.
     // Gives up the CPU until another party calls MakeReady or the deadline is
     // reached. Throws ThreadKilled when the thread is being ended.
     void Block(Ms deadline = kNever);
@@ -44,20 +52,22 @@ public:
     void Start(Thread* thread);
 
     // Events of the simulation itself (scripted input, key repeat, device
-    // timers). They run on the host context and must not block.
+    // timers), at a moment of running time: an event that is due runs also
+    // while the device is suspended, one that is not waits for the wake-up.
+    // They run on the host context and must not block.
     using EventId = uint64_t;
     EventId At(Ms when, std::function<void()> action);
     void Cancel(EventId id);
 
-    // Host side: runs threads and advances the clock until `until` is reached
-    // and nothing is ready. Returns early when `stop` answers true (checked
-    // whenever the CPU returns to the host).
+    // Host side: runs threads and advances the clock until the elapsed time
+    // `until` is reached and nothing is ready. Returns early when `stop`
+    // answers true (checked whenever the CPU returns to the host).
     void RunUntil(Ms until, const std::function<bool()>& stop = {});
     // Runs ready threads without moving the clock.
     void RunReady();
 
-    // While suspended, no thread runs and no thread deadline fires; the clock
-    // still moves and simulation events still run.
+    // While suspended, no thread runs and the running time stands still; the
+    // elapsed time still moves, and events already due still run.
     void SetSuspended(bool suspended);
     bool Suspended() const { return suspended_; }
 
@@ -88,9 +98,12 @@ private:
 
     void RunOne(Thread* thread);
     bool FireDue();
+    // The elapsed time at which the next deadline or event is due.
     Ms NextDue();
 
-    Ms now_ = 0;
+    Ms elapsed_ = 0;
+    Ms asleepMs_ = 0;     // running time lost to the suspends that have ended
+    Ms suspendedAt_ = 0;  // elapsed time at which the current suspend began
     bool suspended_ = false;
     Thread* current_ = nullptr;
     Fiber host_;

@@ -11,6 +11,7 @@
 #include "user/UserState.h"
 #include "sim/DeviceFolder.h"
 #include "sim/Keys.h"
+#include "kernel/SystemTime.h"
 
 namespace sim {
 
@@ -24,6 +25,8 @@ std::map<std::wstring, ProgramEntry>& Programs() {
     static std::map<std::wstring, ProgramEntry> programs;
     return programs;
 }
+
+std::string SignedMs(int64_t ms) { return (ms >= 0 ? "+" : "") + std::to_string(ms) + "ms"; }
 
 std::map<std::wstring, LibraryImage>& Libraries() {
     static std::map<std::wstring, LibraryImage> libraries;
@@ -40,8 +43,6 @@ std::wstring LowerWide(std::wstring text) {
 constexpr uint64_t kDefaultBootFileTime = 128568726000000000ull;
 }  // namespace
 
-// Defined in kernel/Time.cpp: parses "YYYY-MM-DD hh:mm:ss" as UTC.
-bool ParseUtcMoment(const std::string& text, uint64_t* fileTime);
 void ReleaseHeap(Process& process);  // kernel/MemoryApi.cpp
 
 Device& Dev() {
@@ -118,13 +119,16 @@ bool Device::InstallProgram(const std::wstring& devicePath, const std::wstring& 
     return storage::WriteWholeFile(*this, devicePath, ProgramImageText(programName));
 }
 
-void Device::RunFor(Ms milliseconds) { RunUntil(scheduler.Now() + milliseconds); }
+void Device::RunFor(Ms milliseconds) {
+    Ms now = scheduler.Elapsed();
+    RunUntil(milliseconds > kNever - 1 - now ? kNever - 1 : now + milliseconds);
+}
 
 void Device::RunUntil(Ms time) { scheduler.RunUntil(time); }
 
 bool Device::RunUntil(const std::function<bool()>& predicate, Ms limit) {
-    Ms until = scheduler.Now() + limit;
-    scheduler.RunUntil(until, predicate);
+    Ms now = scheduler.Elapsed();
+    scheduler.RunUntil(limit > kNever - 1 - now ? kNever - 1 : now + limit, predicate);
     return predicate();
 }
 
@@ -149,7 +153,7 @@ void Device::Call(const std::function<void()>& fn, const std::wstring& processNa
         done = true;
         return 0;
     });
-    scheduler.RunUntil(scheduler.Now() + 24ull * 3600 * 1000, [&done] { return done; });
+    scheduler.RunUntil(scheduler.Elapsed() + 24ull * 3600 * 1000, [&done] { return done; });
     if (!done) {
         std::fprintf(stderr, "sim: Device::Call did not return within a virtual day\n");
         std::abort();
@@ -239,22 +243,34 @@ void Device::Wake() {
     LogAs("person", "wake", "");
     scheduler.SetSuspended(false);
     device::PowerOnWake(*this);
-    scheduler.RunUntil(scheduler.Now());
+    scheduler.RunUntil(scheduler.Elapsed());
 }
 
-void Device::SetClock(const SYSTEMTIME& utc) {
-    FILETIME target{};
-    Device* previous = CurrentSlot();
-    CurrentSlot() = this;
-    SystemTimeToFileTime(&utc, &target);
-    CurrentSlot() = previous;
-    uint64_t wanted = (static_cast<uint64_t>(target.dwHighDateTime) << 32) | target.dwLowDateTime;
-    MoveClock((static_cast<int64_t>(wanted) - static_cast<int64_t>(FileTimeNow())) / 10000);
+bool Device::SetClock(const SYSTEMTIME& utc) {
+    uint64_t wanted;
+    if (!ToFileTime(utc, &wanted)) {
+        char moment[48];
+        std::snprintf(moment, sizeof moment, "\"%04u-%02u-%02u %02u:%02u:%02u.%03u\"", unsigned{utc.wYear},
+                      unsigned{utc.wMonth}, unsigned{utc.wDay}, unsigned{utc.wHour}, unsigned{utc.wMinute},
+                      unsigned{utc.wSecond}, unsigned{utc.wMilliseconds});
+        LogAs("person", "set-clock-refused", moment);
+        return false;
+    }
+    WideTime delta = (static_cast<WideTime>(wanted) - static_cast<WideTime>(FileTimeNow())) / kFileTimeUnitsPerMs;
+    return MoveClock(static_cast<int64_t>(delta));
 }
 
-void Device::MoveClock(int64_t deltaMs) {
+bool Device::MoveClock(int64_t deltaMs) { return MoveClockAs("person", deltaMs); }
+
+bool Device::MoveClockAs(std::string_view actor, int64_t deltaMs) {
+    WideTime target = static_cast<WideTime>(FileTimeNow()) + static_cast<WideTime>(deltaMs) * kFileTimeUnitsPerMs;
+    if (!InSystemTimeRange(target)) {
+        LogAs(actor, "set-clock-refused", SignedMs(deltaMs));
+        return false;
+    }
     clockOffsetMs += deltaMs;
-    LogAs("person", "set-clock", (deltaMs >= 0 ? "+" : "") + std::to_string(deltaMs) + "ms");
+    LogAs(actor, "set-clock", SignedMs(deltaMs));
+    return true;
 }
 
 void Device::InsertCard(const std::wstring& name) {
@@ -286,7 +302,7 @@ std::string Device::ActorLabel() const {
 void Device::Log(std::string_view kind, std::string_view details) { LogAs(ActorLabel(), kind, details); }
 
 void Device::LogAs(std::string_view actor, std::string_view kind, std::string_view details) {
-    journal.Write(scheduler.Now(), actor, kind, details);
+    journal.Write(scheduler.Elapsed(), actor, kind, details);
 }
 
 void Device::NoteUnmodelled(std::string_view call, std::string_view what) {
@@ -300,9 +316,13 @@ DWORD Device::NewId() {
     return id;
 }
 
+// The system time goes on through a suspend: it counts elapsed time. A run
+// long enough to pass the end of the range finds the clock standing there.
 uint64_t Device::FileTimeNow() const {
-    int64_t ms = static_cast<int64_t>(scheduler.Now()) + clockOffsetMs;
-    return static_cast<uint64_t>(static_cast<int64_t>(bootFileTime) + ms * 10000);
+    WideTime now = static_cast<WideTime>(bootFileTime) +
+                   (static_cast<WideTime>(scheduler.Elapsed()) + clockOffsetMs) * kFileTimeUnitsPerMs;
+    if (now < 0) return 0;
+    return InSystemTimeRange(now) ? static_cast<uint64_t>(now) : kLastFileTime;
 }
 
 int64_t Device::TimeZoneBiasMinutes() const { return profile.Int("clock", "bias_minutes", 0); }

@@ -75,7 +75,11 @@ public:
     static void RegisterProgramResources(const std::wstring& program, const std::string& hostResPath);
 
     // ---- running ----
-    Ms Now() const { return scheduler.Now(); }
+    // The person's time: milliseconds since the device first booted, the
+    // time of a suspend included; the journal is stamped with it. What the
+    // device itself counts (the tick count, timers, time-outs) is the running
+    // time, scheduler.Now(), which stands still while the device is suspended.
+    Ms Now() const { return scheduler.Elapsed(); }
     void RunFor(Ms milliseconds);
     void RunUntil(Ms time);
     // Runs until pred answers true or the time limit passes; true when it did.
@@ -108,8 +112,11 @@ public:
     void Wake();
     bool Asleep() const { return scheduler.Suspended(); }
     // Sets the system clock (UTC) to the given moment, or moves it by a delta.
-    void SetClock(const SYSTEMTIME& utc);
-    void MoveClock(int64_t deltaMs);
+    // The clock goes no further than the platform's SYSTEMTIME reaches (the
+    // years 1601 to 30827): a moment or a move beyond is refused, journaled
+    // as set-clock-refused, and the answer is false.
+    bool SetClock(const SYSTEMTIME& utc);
+    bool MoveClock(int64_t deltaMs);
     void InsertCard(const std::wstring& name);
     void RemoveCard(const std::wstring& name);
     // Telephony (comm/): calls on the profile's line devices. A call the
@@ -179,6 +186,9 @@ public:
     void Log(std::string_view kind, std::string_view details);                        // as the current actor
     void LogAs(std::string_view actor, std::string_view kind, std::string_view details);
     void NoteUnmodelled(std::string_view call, std::string_view what);
+    // Moves the system clock on behalf of an actor (the person, or a program
+    // that sets the time); false, with nothing moved, beyond the range.
+    bool MoveClockAs(std::string_view actor, int64_t deltaMs);
     std::shared_ptr<Process> CreateProcess(const std::wstring& imagePath, ProgramEntry entry,
                                            const std::wstring& arguments);
     std::shared_ptr<Thread> CreateThreadIn(Process& process, std::function<DWORD()> body);

@@ -48,10 +48,13 @@ TEST_F(WakeDetectorTest, ASleepIsAWakeUpForTwoSecondsAfterWaking) {
     device.RunFor(4000);
     auto answers = Answers(from);
     ASSERT_FALSE(answers.empty());
-    EXPECT_EQ(answers.front().first, woke);
+    // The sampler's sleep had 100 ms of running time left when the device
+    // went to sleep; its first sample after the wake-up sees the gap.
+    sim::Ms first = answers.front().first;
+    EXPECT_EQ(first, woke + 100);
     EXPECT_TRUE(answers.front().second);
-    // True for every sample less than 2000 ms after the wake-up, false after.
-    for (auto& [time, yes] : answers) EXPECT_EQ(yes, time - woke < 2000) << time - woke;
+    // True for every sample less than 2000 ms after that one, false after.
+    for (auto& [time, yes] : answers) EXPECT_EQ(yes, time - first < 2000) << time - first;
 }
 
 TEST_F(WakeDetectorTest, SettingTheClockForwardIsAWakeUpAndBackIsNone) {

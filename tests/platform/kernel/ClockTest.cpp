@@ -5,14 +5,6 @@
 
 namespace {
 
-uint64_t SystemMs() {
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    FILETIME file;
-    SystemTimeToFileTime(&now, &file);
-    return ((static_cast<uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime) / 10000;
-}
-
 struct ClockTest : KernelFixture {};
 
 TEST_F(ClockTest, SleepAdvancesOnlyTheVirtualClock) {
@@ -69,7 +61,7 @@ int SamplerProgram(HINSTANCE, HINSTANCE, LPWSTR, int) {
     return 0;
 }
 
-TEST_F(ClockTest, SuspendedDeviceRunsNoThreadWhileBothClocksAdvance) {
+TEST_F(ClockTest, SuspendedDeviceRunsNoThreadAndOnlyTheSystemTimeAdvances) {
     sim::Device::RegisterProgram(L"sampler", &SamplerProgram);
     device.InstallProgram(L"\\Windows\\sampler.exe", L"sampler");
     device.Start(L"\\Windows\\sampler.exe");
@@ -79,8 +71,9 @@ TEST_F(ClockTest, SuspendedDeviceRunsNoThreadWhileBothClocksAdvance) {
     device.RunFor(10000);
     EXPECT_EQ(device.journal.Size(), asleep) << "a thread ran while the device slept";
     device.Wake();
-    // The sampler's sleep ended during the suspend: it runs at once on waking,
-    // and both clocks show the ten seconds.
+    // The sampler's sleep, 200 ms of it gone at the suspend, ends 300 ms
+    // after waking: the system time shows the ten seconds, the tick count not.
+    device.RunFor(300);
     size_t first = device.journal.Find("sampler.exe sample", asleep);
     ASSERT_NE(first, std::string::npos);
     size_t previous = device.journal.Find("sampler.exe sample", 0);
@@ -93,8 +86,8 @@ TEST_F(ClockTest, SuspendedDeviceRunsNoThreadWhileBothClocksAdvance) {
         in >> stamp >> actor >> kind >> system >> ticks;
         return std::pair(system, ticks);
     };
-    EXPECT_EQ(fields(first).first - fields(previous).first, 10200u);
-    EXPECT_EQ(fields(first).second - fields(previous).second, 10200u);
+    EXPECT_EQ(fields(first).first - fields(previous).first, 10500u);
+    EXPECT_EQ(fields(first).second - fields(previous).second, 500u);
 }
 
 TEST_F(ClockTest, SettingTheClockMovesSystemTimeButNotTheTickCount) {
