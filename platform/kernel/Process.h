@@ -36,6 +36,11 @@ struct Thread : KernelObject {
     bool blocked = false;
     bool queued = false;
     uint64_t wakeToken = 0;
+    // Busy-loop detection: device calls since the clock last moved, and
+    // whether the thread was stopped for making too many.
+    Ms callMoment = 0;
+    uint64_t callsAtMoment = 0;
+    bool busy = false;
     std::unique_ptr<ThreadUserState> user;
 
     bool Signaled() const override { return finished; }

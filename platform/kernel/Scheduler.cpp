@@ -63,6 +63,24 @@ void Scheduler::Yield() {
     if (self->killed) throw ThreadKilled{};
 }
 
+void Scheduler::CountCall() {
+    Thread* self = current_;
+    if (self == nullptr || self->busy || self->killed) return;
+    if (self->callMoment != elapsed_) {
+        self->callMoment = elapsed_;
+        self->callsAtMoment = 0;
+    }
+    if (++self->callsAtMoment >= kBusyCallLimit) StopBusyThread(self);
+}
+
+void Scheduler::StopBusyThread(Thread* thread) {
+    thread->busy = true;
+    if (onBusyThread) onBusyThread(thread);
+    // Whatever wakes it (a message, a signalled object) finds it stopped; only
+    // its end (ThreadKilled from Block) takes it off this stack.
+    for (;;) Block();
+}
+
 Scheduler::EventId Scheduler::At(Ms when, std::function<void()> action) {
     EventId id = nextEvent_++;
     actions_.emplace(id, std::move(action));

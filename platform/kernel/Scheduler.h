@@ -32,6 +32,13 @@ struct ThreadKilled {};
 
 class Scheduler {
 public:
+    // A thread that makes this many device calls while the clock stands still
+    // is in a busy loop: on the device its polling would use up real time, here
+    // time moves only while threads block, so it would spin for ever. Real
+    // work stays far below: filling a message queue to its bound of 10,000
+    // takes some 40,000 calls.
+    static constexpr uint64_t kBusyCallLimit = 1000000;
+
     Scheduler();
     ~Scheduler();
 
@@ -46,6 +53,10 @@ public:
     void Block(Ms deadline = kNever);
     // Stays ready but lets every other ready thread run first.
     void Yield();
+    // Counts a device call of the current thread; the call that reaches
+    // kBusyCallLimit at one moment stops the thread for good (onBusyThread
+    // says so first): it never returns, unless the thread is ended.
+    void CountCall();
 
     // Either side.
     void MakeReady(Thread* thread);
@@ -76,6 +87,8 @@ public:
 
     // Called on the host context when a thread's fiber has finished.
     std::function<void(Thread*)> onThreadFinished;
+    // Called on the busy thread itself, just before it is stopped.
+    std::function<void(Thread*)> onBusyThread;
 
 private:
     struct Deadline {
@@ -100,6 +113,7 @@ private:
     bool FireDue();
     // The elapsed time at which the next deadline or event is due.
     Ms NextDue();
+    [[noreturn]] void StopBusyThread(Thread* thread);
 
     Ms elapsed_ = 0;
     Ms asleepMs_ = 0;     // running time lost to the suspends that have ended

@@ -26,6 +26,11 @@ std::map<std::wstring, ProgramEntry>& Programs() {
     return programs;
 }
 
+std::function<void(const std::string&)>& FailureHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
 std::string SignedMs(int64_t ms) { return (ms >= 0 ? "+" : "") + std::to_string(ms) + "ms"; }
 
 std::map<std::wstring, LibraryImage>& Libraries() {
@@ -51,6 +56,7 @@ Device& Dev() {
         std::fprintf(stderr, "sim: a device call was made with no current device\n");
         std::abort();
     }
+    device->scheduler.CountCall();
     return *device;
 }
 
@@ -59,6 +65,7 @@ Device* Device::Current() { return CurrentSlot(); }
 Device::Device() {
     CurrentSlot() = this;
     scheduler.onThreadFinished = [this](Thread* thread) { ThreadFinished(thread); };
+    scheduler.onBusyThread = [this](Thread* thread) { BusyThread(thread); };
 }
 
 Device::~Device() {
@@ -153,8 +160,9 @@ void Device::Call(const std::function<void()>& fn, const std::wstring& processNa
         done = true;
         return 0;
     });
-    scheduler.RunUntil(scheduler.Elapsed() + 24ull * 3600 * 1000, [&done] { return done; });
-    if (!done) {
+    // A call stopped as a busy loop has been reported; it never returns.
+    scheduler.RunUntil(scheduler.Elapsed() + 24ull * 3600 * 1000, [&done, &thread] { return done || thread->busy; });
+    if (!done && !thread->busy) {
         std::fprintf(stderr, "sim: Device::Call did not return within a virtual day\n");
         std::abort();
     }
@@ -308,6 +316,19 @@ void Device::LogAs(std::string_view actor, std::string_view kind, std::string_vi
 void Device::NoteUnmodelled(std::string_view call, std::string_view what) {
     ++unmodelled_;
     Log("unmodelled", std::string(call) + (what.empty() ? "" : " ") + std::string(what));
+}
+
+void Device::SetFailureHandler(std::function<void(const std::string&)> handler) {
+    FailureHandler() = std::move(handler);
+}
+
+// Runs on the busy thread, which the scheduler then stops for good.
+void Device::BusyThread(Thread* thread) {
+    ++unmodelled_;
+    Log("unmodelled", "busy-thread pid=" + std::to_string(thread->process->id) + " tid=" +
+                          std::to_string(thread->id) + " calls=" + std::to_string(thread->callsAtMoment) +
+                          " (polls without ever blocking, so the clock cannot move; the thread is stopped)");
+    if (FailureHandler()) FailureHandler()(journal.Line(journal.Size() - 1));
 }
 
 DWORD Device::NewId() {

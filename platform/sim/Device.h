@@ -177,6 +177,11 @@ public:
     std::string HostPath(const std::wstring& devicePath) const;  // device path to host path
     const std::vector<LeakReport>& Leaks() const { return leaks_; }
     int Unmodelled() const { return unmodelled_; }
+    // Called with the journal line when the device stops a thread that it
+    // cannot run as the device would (a busy loop, see Scheduler); such a
+    // line also counts as unmodelled. The test binary makes it a failure of
+    // the running test. One handler for the host process.
+    static void SetFailureHandler(std::function<void(const std::string&)> handler);
 
     // ---- the simulation's own parts (for the stand-in's code) ----
     static Device* Current();
@@ -221,6 +226,7 @@ public:
 
 private:
     void ThreadFinished(Thread* thread);
+    void BusyThread(Thread* thread);
     // Logs the boot and brings the subsystems and the start-up programs up.
     void BootSubsystems();
     // What an ended process held goes: handles, modules, heap, its records.
