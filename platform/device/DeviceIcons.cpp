@@ -115,7 +115,10 @@ std::vector<Layer> Notes(double px) {
 std::vector<Layer> Phone(double px) {
     std::vector<Layer> layers;
     Outlined(layers, Disc(16, 16, 14), {50, 170, 70}, px);
-    layers.push_back({Union({Stroke(11, 21, 21, 11, 4.5), Disc(9.5, 22.5, 4), Disc(22.5, 9.5, 4)}), kWhite});
+    // A handset: the ear and mouth pieces, and the handle bowed between them.
+    layers.push_back({Union({Stroke(7.5, 11.5, 11.5, 7.5, 6), Stroke(20.5, 24.5, 24.5, 20.5, 6),
+                             Stroke(9, 10, 11, 17, 4), Stroke(11, 17, 15, 21, 4), Stroke(15, 21, 22, 23, 4)}),
+                      kWhite});
     return layers;
 }
 
