@@ -26,6 +26,7 @@
 #include "hostwin/Radio.h"
 #include "hostwin/Sound.h"
 #include "hostwin/Display.h"
+#include "hostwin/Battery.h"
 #endif
 
 #include "ProcessLocal.h"

@@ -27,6 +27,7 @@ struct RadioState;      // comm/ (adapters, power manager, radios, connections)
 struct SoundState;      // device/ (sound settings, wave driver)
 struct DisplayState;    // gdi/ and device/ (display driver, orientation, power, idle)
 struct TelephonyState;  // comm/
+struct BatteryState;    // device/ (the battery and the charger)
 
 struct LibraryExport {
     std::string name;    // empty when exported by ordinal only
@@ -173,6 +174,13 @@ public:
     void SetSpeakerphone(bool on);
     int WaveOpens();  // opens of "WAV1:" since boot
 
+    // The battery (device/Battery.cpp): the person plugs the charger in or
+    // out; a test or a scenario sets the charge to a level (0 to 100). Both
+    // are journaled as the person's. Its status is read through
+    // device/BatteryState.h.
+    void SetBatteryLevel(int percent);
+    void PlugCharger(bool plugged);
+
     // ---- what a test reads ----
     std::string HostPath(const std::wstring& devicePath) const;  // device path to host path
     const std::vector<LeakReport>& Leaks() const { return leaks_; }
@@ -216,6 +224,7 @@ public:
     std::shared_ptr<SoundState> sound;
     std::shared_ptr<DisplayState> display;
     std::shared_ptr<TelephonyState> telephony;  // made on first use (comm/)
+    std::shared_ptr<BatteryState> battery;      // made on first use, kept through restarts (device/)
     int64_t clockOffsetMs = 0;   // set by SetClock and SetSystemTime
     uint64_t bootFileTime = 0;   // system time at boot
     uint32_t tickAtBoot = 0;
