@@ -68,7 +68,10 @@ void ForegroundChanged() {
     watchers.erase(std::remove_if(watchers.begin(), watchers.end(),
                                   [](HWND handle) { return FindWindowRecord(handle) == nullptr; }),
                    watchers.end());
-    for (HWND handle : watchers) Invalidate(*FindWindowRecord(handle), {ClientRect(*FindWindowRecord(handle))}, false);
+    for (HWND handle : watchers) {
+        Window& window = *FindWindowRecord(handle);
+        Invalidate(window, {ClientRect(window)}, false);
+    }
 }
 
 }  // namespace sim::user

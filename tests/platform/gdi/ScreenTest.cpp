@@ -4,6 +4,8 @@
 #include "GdiFixture.h"
 #include "PixelTest.h"
 
+#include <vector>
+
 namespace {
 
 struct ScreenTest : GdiFixture {
@@ -28,6 +30,23 @@ TEST_F(ScreenTest, TheDevicesOwnProgramsPaintTheScreen) {
         device->RunFor(1000);
         EXPECT_TRUE(MatchesPicture(sim::gdi::Screen(*device), c.picture));
     }
+}
+
+TEST_F(ScreenTest, TheTaskBarsClockMovesOnAtTheMinute) {
+    Boot("ppc-phone-wm5.profile");
+    device->RunFor(1000);  // the clock starts at 08:30:00
+    auto clock = [&] {
+        const sim::gdi::Surface& screen = sim::gdi::Screen(*device);
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 190; x < 240; ++x) pixels.push_back(screen.At(x, y));
+        return pixels;
+    };
+    std::vector<uint16_t> first = clock();
+    device->RunFor(58000);
+    EXPECT_EQ(clock(), first) << "08:30 until 08:30:59";
+    device->RunFor(2000);
+    EXPECT_NE(clock(), first) << "08:31";
 }
 
 }  // namespace
