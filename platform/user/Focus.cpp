@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "sim/Device.h"
+#include "user/Painting.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
 
@@ -59,6 +60,7 @@ void MakeForeground(HWND window) {
         return;
     }
     state.foreground = window;
+    ForegroundChanged();
     ThreadUserState* oldQueue = QueueOfWindow(old);
     ThreadUserState* newQueue = QueueOfWindow(window);
     if (oldQueue != nullptr && oldQueue != newQueue) {
