@@ -128,6 +128,11 @@ const VerbInfo kVerbs[] = {
     {"release", Verb::Release, true},        {"hold", Verb::Hold, true},
     {"click", Verb::Click, true},            {"double-click", Verb::DoubleClick, true},
     {"type", Verb::Type, true},              {"tap", Verb::Tap, true},
+    {"pen-down", Verb::PenDown, true},       {"pen-move", Verb::PenMove, true},
+    {"pen-up", Verb::PenUp, true},           {"set-battery", Verb::SetBattery, true},
+    {"plug-charger", Verb::PlugCharger, true}, {"unplug-charger", Verb::UnplugCharger, true},
+    {"screenshot", Verb::Screenshot, true},  {"expect-screen", Verb::ExpectScreen, true},
+    {"expect-pixel", Verb::ExpectPixel, true},
     {"wait", Verb::Wait, true},              {"suspend", Verb::Suspend, true},
     {"lock", Verb::Lock, true},              {"unlock", Verb::Unlock, true},
     {"place-call", Verb::PlaceCall, true},   {"receive-call", Verb::ReceiveCall, true},
@@ -240,7 +245,29 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         case Verb::Unlock:
         case Verb::AnswerCall:
         case Verb::EndCall:
+        case Verb::PlugCharger:
+        case Verb::UnplugCharger:
             return wantCount(0, "no arguments");
+        case Verb::SetBattery:
+            if (std::string failure = wantCount(1, "a percentage, 0 to 100"); !failure.empty()) return failure;
+            return number(1, "level", 0, 100, &command->number);
+        case Verb::Screenshot:
+        case Verb::ExpectScreen:
+            if (std::string failure = wantCount(1, "a picture file (FILE.png)"); !failure.empty()) return failure;
+            if (tokens[1].text.empty()) return name + ": expected a picture file (FILE.png)";
+            command->text = tokens[1].text;
+            return "";
+        case Verb::ExpectPixel: {
+            if (std::string failure = wantCount(3, "X, Y and a colour RRGGBB"); !failure.empty()) return failure;
+            if (std::string failure = number(1, "X", 0, 32767, &command->number); !failure.empty()) return failure;
+            if (std::string failure = number(2, "Y", 0, 32767, &command->number2); !failure.empty()) return failure;
+            const std::string& color = tokens[3].text;
+            bool hex = color.size() == 6;
+            for (char c : color) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+            if (!hex) return "expect-pixel: colour '" + color + "' is not RRGGBB (six hexadecimal digits, e.g. FF8000)";
+            command->color = static_cast<uint32_t>(std::stoul(color, nullptr, 16));
+            return "";
+        }
         case Verb::PlaceCall:
         case Verb::ReceiveCall:
             if (std::string failure = wantCount(1, "a phone number"); !failure.empty()) return failure;
@@ -298,7 +325,10 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             if (std::string failure = wantCount(2, "a key and a duration"); !failure.empty()) return failure;
             if (std::string failure = key(1); !failure.empty()) return failure;
             return duration(2, &command->number);
-        case Verb::Tap: {
+        case Verb::Tap:
+        case Verb::PenDown:
+        case Verb::PenMove:
+        case Verb::PenUp: {
             if (std::string failure = wantCount(2, "X and Y"); !failure.empty()) return failure;
             // Pen positions reach programs as 16-bit halves of a message parameter.
             if (std::string failure = number(1, "X", -32768, 32767, &command->number); !failure.empty())
@@ -392,6 +422,26 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The pen moves and lifts only while it touches, and touches only when lifted.
+std::string PenProblem(Verb verb, bool* penDown) {
+    switch (verb) {
+        case Verb::Tap:
+            return *penDown ? "tap: the pen is down already (pen-up first)" : "";
+        case Verb::PenDown:
+            if (*penDown) return "pen-down: the pen is down already (pen-up first)";
+            *penDown = true;
+            return "";
+        case Verb::PenMove:
+            return *penDown ? "" : "pen-move: the pen is not down (pen-down first)";
+        case Verb::PenUp:
+            if (!*penDown) return "pen-up: the pen is not down (pen-down first)";
+            *penDown = false;
+            return "";
+        default:
+            return "";
+    }
+}
+
 }  // namespace
 
 std::string ParseError::Text() const {
@@ -400,11 +450,13 @@ std::string ParseError::Text() const {
 
 bool ParseScenario(const std::string& text, const std::string& fileName, Scenario* scenario, ParseError* error) {
     scenario->file = fileName;
+    scenario->text = text;
     scenario->commands.clear();
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
     bool booted = false;  // a boot or an action has been seen
+    bool penDown = false;  // the pen touches the screen after the lines so far
     auto fail = [&](const std::string& message) {
         error->file = fileName;
         error->line = lineNumber;
@@ -428,6 +480,7 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
         if (command.verb == Verb::Boot && booted)
             return fail("the device is already booted (by 'boot' or by an earlier action)");
         if (command.verb == Verb::Boot || isAction) booted = true;
+        if (std::string problem = PenProblem(command.verb, &penDown); !problem.empty()) return fail(problem);
         scenario->commands.push_back(command);
     }
     return true;
@@ -459,6 +512,7 @@ RunResult Runner::Run(const Scenario& scenario) {
     RunResult result;
     profile_ = options_.profile;
     folder_ = options_.deviceFolder;
+    scenarioFolder_ = std::filesystem::path(scenario.file).parent_path().string();
     NoteWhereTheMatchPointIsRead(scenario);
     for (current_ = 0; current_ < scenario.commands.size(); ++current_) {
         const Command& command = scenario.commands[current_];
@@ -671,6 +725,29 @@ bool Runner::Execute(const Command& command, RunResult* result) {
         case Verb::Tap:
             device_.Tap(static_cast<int>(command.number), static_cast<int>(command.number2));
             return true;
+        case Verb::PenDown:
+        case Verb::PenMove:
+        case Verb::PenUp: {
+            int x = static_cast<int>(command.number), y = static_cast<int>(command.number2);
+            bool done = command.verb == Verb::PenDown  ? device_.PenDown(x, y)
+                        : command.verb == Verb::PenMove ? device_.PenMove(x, y)
+                                                        : device_.PenUp(x, y);
+            if (!done) return error(command.verb == Verb::PenDown ? "the pen is down already" : "the pen is not down");
+            return true;
+        }
+        case Verb::SetBattery:
+            device_.SetBatteryLevel(static_cast<int>(command.number));
+            return true;
+        case Verb::PlugCharger:
+        case Verb::UnplugCharger:
+            device_.PlugCharger(command.verb == Verb::PlugCharger);
+            return true;
+        case Verb::Screenshot:
+            return Screenshot(command, result);
+        case Verb::ExpectScreen:
+            return ExpectScreen(command, result);
+        case Verb::ExpectPixel:
+            return ExpectPixel(command, result);
         case Verb::Wait:
             RunClock(command, static_cast<sim::Ms>(command.number));
             return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emulator/ScenarioNumbers.h"
+#include "gdi/Pictures.h"
 #include "sim/Device.h"
 
 namespace emu {
@@ -29,6 +30,9 @@ enum class Verb {
     DoubleClick,
     Type,
     Tap,
+    PenDown,
+    PenMove,
+    PenUp,
     Wait,
     Suspend,
     Wake,
@@ -43,6 +47,12 @@ enum class Verb {
     Answer,
     InsertCard,
     RemoveCard,
+    SetBattery,
+    PlugCharger,
+    UnplugCharger,
+    Screenshot,
+    ExpectScreen,
+    ExpectPixel,
     Expect,
     ExpectNot,
     ExpectExit,
@@ -56,14 +66,16 @@ struct Command {
     std::string text;         // names, paths, expected text, program name
     std::string arguments;    // start: the arguments, verbatim
     BYTE key = 0;             // key commands
-    int64_t number = 0;       // durations and deltas (ms), answers, exit codes, tap x
-    int64_t number2 = 0;      // tap y
+    int64_t number = 0;       // durations and deltas (ms), answers, exit codes, pen and pixel x, battery level
+    int64_t number2 = 0;      // pen and pixel y
+    uint32_t color = 0;       // expect-pixel: 0xRRGGBB
     sim::Ms within = 0;       // expectations: how long the clock may run while waiting
     SYSTEMTIME clock{};       // set-clock
 };
 
 struct Scenario {
     std::string file;  // as given, for messages
+    std::string text;  // as written, for the report
     std::vector<Command> commands;
 };
 
@@ -91,10 +103,23 @@ struct RunOptions {
     // that a long run holds a bounded journal. Without it the whole journal
     // stays (tests read it after the run).
     bool forgetJournal = false;
+    // Where screenshots with a relative path and the pictures of a failed
+    // expect-screen go; empty: the current folder.
+    std::string outputFolder;
 };
 
 // How many journal lines before a failure its report shows.
 constexpr size_t kFailureContextLines = 15;
+
+// A picture of the screen taken during a run, for the report.
+struct Shot {
+    int line = 0;             // the screenshot command's line; 0 for the end of the run
+    std::string command;      // its text
+    size_t journalIndex = 0;  // the journal's size when it was taken
+    sim::Ms time = 0;         // the person's time then
+    std::string path;         // the file the command wrote
+    sim::gdi::RgbPicture picture;
+};
 
 struct RunResult {
     // FolderRefused: the device folder is no device's, and nothing has run.
@@ -104,6 +129,9 @@ struct RunResult {
     std::string command;      // its text
     std::string message;      // what went wrong
     size_t journalIndex = 0;  // journal size at the point of failure
+    std::vector<Shot> shots;  // every screenshot, in the order taken
+    // The pictures a failed expect-screen wrote (host paths), else empty.
+    std::string actualPicture, differencePicture;
     bool Passed() const { return outcome == Outcome::Passed; }
 };
 
@@ -133,9 +161,15 @@ private:
     void NoteFirstUnmodelled();
     size_t FindFrom(const std::string& needle, size_t from) const;
     size_t FindExit(const std::string& program, int64_t code, size_t from) const;
+    // The screen commands (ScreenCommands.cpp).
+    bool Screenshot(const Command& command, RunResult* result);
+    bool ExpectScreen(const Command& command, RunResult* result);
+    bool ExpectPixel(const Command& command, RunResult* result);
+    std::string OutputPath(const std::string& file) const;
 
     sim::Device& device_;
     RunOptions options_;
+    std::string scenarioFolder_;  // expected pictures are found from here
     std::string profile_;
     std::string folder_;
     bool booted_ = false;

@@ -1,6 +1,6 @@
 // morvik-emu: runs the programs on a simulated device for a person.
 //
-//   morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--quiet]
+//   morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--report DIR] [--out DIR] [--quiet]
 //
 // Exit codes: 0 when every expectation held, 1 when one failed or the run
 // could not go on, 2 on a usage or scenario syntax error or a device folder
@@ -12,13 +12,14 @@
 #include <string>
 
 #include "emulator/Checks.h"
+#include "emulator/Report.h"
 #include "emulator/Scenario.h"
 
 namespace {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--quiet]\n"
+        "usage: morvik-emu run [SCENARIO] [--device DIR] [--profile NAME] [--report DIR] [--out DIR] [--quiet]\n"
         "       morvik-emu check-config FILE\n"
         "       morvik-emu check-lng FILE\n"
         "\n"
@@ -36,6 +37,9 @@ void Usage(FILE* out) {
         "  --device DIR    the device folder (default $TMPDIR/morvik-device); a fresh boot empties it of\n"
         "                  what an earlier boot made there, and refuses a folder that is no device's\n"
         "  --profile NAME  the device profile (default: the scenario's, else ppc-phone-wm5)\n"
+        "  --report DIR    writes the run's report, DIR/index.html, with its pictures beside it\n"
+        "  --out DIR       where screenshots with a relative path and the pictures of a failed\n"
+        "                  expect-screen go (default: the report's folder, else the current folder)\n"
         "  --quiet         print only the outcome, not the journal\n"
         "\n"
         "Exit codes: 0 all expectations held, 1 one failed, 2 usage or syntax error or a refused\n"
@@ -61,9 +65,12 @@ int Run(int argc, char** argv) {
     std::string scenarioPath;
     emu::RunOptions options;
     bool quiet = false;
+    std::string report;
     for (int i = 2; i < argc; ++i) {
         std::string argument = argv[i];
-        if ((argument == "--device" || argument == "--profile") && i + 1 < argc) {
+        if ((argument == "--report" || argument == "--out") && i + 1 < argc) {
+            (argument == "--report" ? report : options.outputFolder) = argv[++i];
+        } else if ((argument == "--device" || argument == "--profile") && i + 1 < argc) {
             std::string value = argv[++i];
             if (argument == "--device") {
                 options.deviceFolder = value;
@@ -117,13 +124,22 @@ int Run(int argc, char** argv) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         };
-    // The journal is printed as it goes; only what expectations still need stays in memory.
-    options.forgetJournal = true;
+    // The journal is printed as it goes; only what expectations still need
+    // stays in memory, unless the report shows it all.
+    options.forgetJournal = report.empty();
+    if (options.outputFolder.empty()) options.outputFolder = report;
     emu::Runner runner(device, options);
     emu::RunResult result = runner.Run(scenario);
     // What the device writes while it is torn down is no part of the run.
     device.journal.echo = nullptr;
     std::fflush(stdout);
+    if (!report.empty()) {
+        std::string problem;
+        if (emu::WriteReport(report, scenario, result, device, runner.Booted(), &problem))
+            std::fprintf(stderr, "morvik-emu: the report is %s/index.html\n", report.c_str());
+        else
+            std::fprintf(stderr, "morvik-emu: the report could not be written: %s\n", problem.c_str());
+    }
 
     if (result.outcome == emu::RunResult::Outcome::FolderRefused) {
         std::fprintf(stderr, "morvik-emu: %s\n", result.message.c_str());

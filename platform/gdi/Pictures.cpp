@@ -87,4 +87,33 @@ bool ReadPng(const std::string& path, RgbPicture* picture, std::string* error) {
     return true;
 }
 
+uint32_t RgbAt(const RgbPicture& picture, int x, int y) {
+    const uint8_t* pixel = picture.rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + x) * 3;
+    return static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
+}
+
+bool FirstDifference(const RgbPicture& expected, const RgbPicture& actual, int* x, int* y) {
+    for (size_t i = 0; i + 2 < actual.rgb.size() && i + 2 < expected.rgb.size(); i += 3) {
+        if (actual.rgb[i] == expected.rgb[i] && actual.rgb[i + 1] == expected.rgb[i + 1] &&
+            actual.rgb[i + 2] == expected.rgb[i + 2])
+            continue;
+        int pixel = static_cast<int>(i / 3);
+        *x = pixel % actual.width;
+        *y = pixel / actual.width;
+        return true;
+    }
+    return false;
+}
+
+RgbPicture DifferencePicture(const RgbPicture& expected, const RgbPicture& actual) {
+    RgbPicture difference = actual;
+    for (size_t i = 0; i + 2 < actual.rgb.size(); i += 3) {
+        bool same = expected.rgb[i] == actual.rgb[i] && expected.rgb[i + 1] == actual.rgb[i + 1] &&
+                    expected.rgb[i + 2] == actual.rgb[i + 2];
+        for (int c = 0; c < 3; ++c)
+            difference.rgb[i + c] = same ? static_cast<uint8_t>(192 + expected.rgb[i + c] / 4) : (c == 0 ? 255 : 0);
+    }
+    return difference;
+}
+
 }  // namespace sim::gdi

@@ -20,4 +20,13 @@ RgbPicture PictureOf(const Surface& surface);
 bool WritePng(const RgbPicture& picture, const std::string& path, std::string* error);
 bool ReadPng(const std::string& path, RgbPicture* picture, std::string* error);
 
+// The colour of a pixel as 0xRRGGBB.
+uint32_t RgbAt(const RgbPicture& picture, int x, int y);
+// The first pixel, in reading order, where two pictures of the same size
+// differ; false when they are equal.
+bool FirstDifference(const RgbPicture& expected, const RgbPicture& actual, int* x, int* y);
+// For a person to see where two pictures of the same size differ: the
+// differing pixels red over a faded copy of the expected picture.
+RgbPicture DifferencePicture(const RgbPicture& expected, const RgbPicture& actual);
+
 }  // namespace sim::gdi

@@ -257,10 +257,34 @@ void Device::TypeKey(BYTE virtualKey) {
     scheduler.RunReady();
 }
 
-void Device::Tap(int x, int y) {
-    LogAs("person", "tap", std::to_string(x) + "," + std::to_string(y));
-    user::PersonTap(*this, x, y);
+bool Device::PenIsDown() const { return user != nullptr && user->penDown; }
+
+bool Device::PenDown(int x, int y) {
+    if (PenIsDown()) return false;
+    LogAs("person", "pen-down", std::to_string(x) + "," + std::to_string(y));
+    user::PersonPen(*this, WM_LBUTTONDOWN, x, y);
     scheduler.RunReady();
+    return true;
+}
+
+bool Device::PenMove(int x, int y) {
+    if (!PenIsDown()) return false;
+    LogAs("person", "pen-move", std::to_string(x) + "," + std::to_string(y));
+    user::PersonPen(*this, WM_MOUSEMOVE, x, y);
+    scheduler.RunReady();
+    return true;
+}
+
+bool Device::PenUp(int x, int y) {
+    if (!PenIsDown()) return false;
+    LogAs("person", "pen-up", std::to_string(x) + "," + std::to_string(y));
+    user::PersonPen(*this, WM_LBUTTONUP, x, y);
+    scheduler.RunReady();
+    return true;
+}
+
+void Device::Tap(int x, int y) {
+    if (PenDown(x, y)) PenUp(x, y);
 }
 
 void Device::AnswerMessageBox(int answer) {

@@ -111,7 +111,15 @@ public:
     void Click(BYTE virtualKey, Ms downMs = 100);  // a short press
     void DoubleClick(BYTE virtualKey, Ms downMs = 100, Ms gapMs = 100);
     void TypeKey(BYTE virtualKey);  // a key of a keyboard: down and up at once, no repeat
-    void Tap(int x, int y);
+    // The pen on the screen, at screen pixels (user/Pen.cpp): it touches,
+    // moves while it touches, and is lifted; each is journaled as the
+    // person's. False, with nothing done, for a pen that already touches
+    // (PenDown) or does not (PenMove, PenUp).
+    bool PenDown(int x, int y);
+    bool PenMove(int x, int y);
+    bool PenUp(int x, int y);
+    bool PenIsDown() const;
+    void Tap(int x, int y);  // the pen down and up at one point
     // Answers the next message box (now if one is open, else when one opens).
     void AnswerMessageBox(int answer);
     int OpenMessageBoxes() const;
@@ -279,7 +287,8 @@ void Boot(Device& device);
 void OnThreadEnd(Device& device, Thread& thread);
 void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
 void PersonKey(Device& device, BYTE virtualKey, bool down, bool repeatWhileHeld);
-void PersonTap(Device& device, int x, int y);
+// The pen's message (WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP) at a screen point.
+void PersonPen(Device& device, UINT message, int x, int y);
 void PersonAnswer(Device& device, int answer);
 int OpenMessageBoxes(const Device& device);
 }  // namespace user

@@ -2,7 +2,7 @@
 // the key state, then goes to the hot key whose combination (virtual key plus
 // the Alt, Ctrl, Shift and Win keys down at that moment) it is, else to the
 // focus window of the foreground thread (or its active window), else nowhere.
-// Pen taps go to the topmost visible, enabled window under the point.
+// The pen's way is in Pen.cpp.
 #include <algorithm>
 
 #include "device/DisplayState.h"
@@ -122,19 +122,6 @@ HWND KeyTarget(UserState& state) {
     return nullptr;
 }
 
-void PostInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ThreadUserState& queue = QueueOf(*window.thread);
-    if (queue.input.size() >= kPostedQueueLimit) return;
-    Device& device = Dev();
-    UserState& state = State();
-    InputMessage entry;
-    entry.message = MSG{window.handle, message, wParam, lParam,
-                        static_cast<DWORD>(device.tickAtBoot + device.scheduler.Now()), state.lastPoint};
-    std::copy(std::begin(state.keys), std::end(state.keys), entry.keys.begin());
-    queue.input.push_back(entry);
-    Wake(queue, false);
-}
-
 void StopRepeat(Device& device, BYTE key) {
     UserState& state = *device.user;
     auto found = state.repeats.find(key);
@@ -153,29 +140,20 @@ void ScheduleRepeat(Device& device, BYTE key, Ms delayMs) {
     });
 }
 
-bool IsTopLevelAt(const Window& window, int x, int y) {
-    RECT rect = window.rect;
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-// The deepest visible, enabled child of a window under a point given in the
-// window's client coordinates.
-HWND ChildAt(HWND handle, int x, int y) {
-    Window* window = FindWindowRecord(handle);
-    if (window == nullptr) return handle;
-    for (HWND child : window->children) {
-        Window* record = FindWindowRecord(child);
-        if (record == nullptr || !(record->style & WS_VISIBLE) || (record->style & WS_DISABLED)) continue;
-        const RECT& rect = record->rect;
-        if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) continue;
-        POINT origin = ClientOrigin(*record);
-        POINT parentOrigin = ClientOrigin(*window);
-        return ChildAt(child, x - (origin.x - parentOrigin.x), y - (origin.y - parentOrigin.y));
-    }
-    return handle;
-}
-
 }  // namespace
+
+void PostInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ThreadUserState& queue = QueueOf(*window.thread);
+    if (queue.input.size() >= kPostedQueueLimit) return;
+    Device& device = Dev();
+    UserState& state = State();
+    InputMessage entry;
+    entry.message = MSG{window.handle, message, wParam, lParam,
+                        static_cast<DWORD>(device.tickAtBoot + device.scheduler.Now()), state.lastPoint};
+    std::copy(std::begin(state.keys), std::end(state.keys), entry.keys.begin());
+    queue.input.push_back(entry);
+    Wake(queue, false);
+}
 
 void ReleaseWindowHotKeys(HWND window, const char* why) {
     Device& device = Dev();
@@ -267,43 +245,6 @@ void PersonKey(Device& device, BYTE key, bool down, bool repeatWhileHeld) {
         KeyEvent(device, key, false, false);
         if (application) KeyEvent(device, VK_LWIN, false, false);
     }
-}
-
-void PersonTap(Device& device, int x, int y) {
-    UserState& state = *device.user;
-    device::PowerOnTap(device);
-    state.lastPoint = POINT{x, y};
-    HWND target = nullptr;
-    if (Window* capture = FindWindowRecord(state.capture); capture != nullptr && capture->thread != nullptr) {
-        target = state.capture;
-    } else {
-        for (HWND handle : state.topLevel) {
-            Window* window = FindWindowRecord(handle);
-            if (window == nullptr || window->thread == nullptr || !(window->style & WS_VISIBLE) ||
-                (window->style & WS_DISABLED) || !IsTopLevelAt(*window, x, y))
-                continue;
-            POINT origin = ClientOrigin(*window);
-            target = ChildAt(handle, x - origin.x, y - origin.y);
-            break;
-        }
-    }
-    Window* window = FindWindowRecord(target);
-    if (window == nullptr || window->thread == nullptr) {
-        device.NoteUnmodelled("PersonTap", "no window at " + std::to_string(x) + "," + std::to_string(y));
-        return;
-    }
-    HWND top = TopLevelOf(target);
-    if (Window* topWindow = FindWindowRecord(top);
-        topWindow != nullptr && top != state.foreground && CanActivate(*topWindow)) {
-        BringWindowToTop(top);
-        MakeForeground(top);
-    }
-    window = FindWindowRecord(target);
-    if (window == nullptr) return;
-    POINT origin = ClientOrigin(*window);
-    LPARAM point = MAKELPARAM(x - origin.x, y - origin.y);
-    PostInput(*window, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostInput(*window, WM_LBUTTONUP, 0, point);
 }
 
 }  // namespace user

@@ -57,6 +57,8 @@ void CopyBack(const ParamCopy& copy, UINT message, WPARAM wParam, LPARAM senderL
 // Hot keys and input (Input.cpp).
 void ReleaseWindowHotKeys(HWND window, const char* why);
 void KeyEvent(Device& device, BYTE virtualKey, bool down, bool repeat);
+// Queues an input message (a key's, the pen's) for the window's thread, with the key state of now.
+void PostInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void PaintChanged(Window& window, bool invalid);
 

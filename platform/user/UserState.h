@@ -167,6 +167,7 @@ struct UserState {
     Pressed pressed[256];
     std::map<int, Scheduler::EventId> repeats;  // key repeat events of held buttons
     POINT lastPoint{};
+    bool penDown = false;        // the pen touches the screen
     std::vector<std::shared_ptr<MessageBoxState>> boxes;  // open, newest last
     std::deque<int> queuedAnswers;
     std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads

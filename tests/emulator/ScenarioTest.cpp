@@ -120,6 +120,25 @@ TEST(ScenarioParse, ErrorsNameTheLineAndTheFault) {
         {"press 0x1g\n", 1, "key '0x1g' is no key code"},
         {"set-clock 2008-+6-02 10:00:00\n", 1, "bad moment"},
         {"set-clock 2008-06-02 1:00:00\n", 1, "bad moment"},
+        // The pen moves and lifts only while it touches.
+        {"pen-move 1 1\n", 1, "pen-move: the pen is not down (pen-down first)"},
+        {"pen-down 1 1\npen-up 1 1\npen-up 1 1\n", 3, "pen-up: the pen is not down"},
+        {"pen-down 1 1\npen-down 2 2\n", 2, "pen-down: the pen is down already (pen-up first)"},
+        {"pen-down 1 1\ntap 2 2\n", 2, "tap: the pen is down already"},
+        {"pen-up 1\n", 1, "pen-up: expected X and Y"},
+        {"pen-down 1 70000\n", 1, "pen-down: Y '70000' is out of range"},
+        // The screen and the battery.
+        {"screenshot\n", 1, "screenshot: expected a picture file (FILE.png)"},
+        {"expect-screen a.png b.png\n", 1, "expect-screen: expected a picture file"},
+        {"expect-pixel 1 2\n", 1, "expect-pixel: expected X, Y and a colour RRGGBB"},
+        {"expect-pixel 1 2 FF00\n", 1, "colour 'FF00' is not RRGGBB"},
+        {"expect-pixel 1 2 GG0000\n", 1, "colour 'GG0000' is not RRGGBB"},
+        {"expect-pixel 1 2 #FF0000\n", 1, "is not RRGGBB"},
+        {"expect-pixel -1 2 FF0000\n", 1, "X '-1' is out of range: 0 to 32767"},
+        {"set-battery 101\n", 1, "set-battery: level '101' is out of range: 0 to 100"},
+        {"set-battery half\n", 1, "level 'half' is no decimal number"},
+        {"set-battery\n", 1, "set-battery: expected a percentage, 0 to 100"},
+        {"plug-charger now\n", 1, "plug-charger: expected no arguments"},
     };
     for (const Case& c : cases) {
         emu::Scenario scenario;

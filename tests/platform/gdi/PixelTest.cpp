@@ -12,17 +12,6 @@ bool Updating() {
     return value != nullptr && std::string(value) == "1";
 }
 
-sim::gdi::RgbPicture Difference(const sim::gdi::RgbPicture& expected, const sim::gdi::RgbPicture& actual) {
-    sim::gdi::RgbPicture difference = actual;
-    for (size_t i = 0; i + 2 < actual.rgb.size(); i += 3) {
-        bool same = expected.rgb[i] == actual.rgb[i] && expected.rgb[i + 1] == actual.rgb[i + 1] &&
-                    expected.rgb[i + 2] == actual.rgb[i + 2];
-        for (int c = 0; c < 3; ++c)
-            difference.rgb[i + c] = same ? static_cast<uint8_t>(192 + expected.rgb[i + c] / 4) : (c == 0 ? 255 : 0);
-    }
-    return difference;
-}
-
 }  // namespace
 
 ::testing::AssertionResult MatchesPicture(const sim::gdi::Surface& surface, const std::string& name) {
@@ -48,20 +37,17 @@ sim::gdi::RgbPicture Difference(const sim::gdi::RgbPicture& expected, const sim:
                                              << ", the expected one " << expected.width << "x" << expected.height
                                              << "; the actual one is " << actualPath;
     }
-    for (size_t i = 0; i < actual.rgb.size(); i += 3) {
-        if (actual.rgb[i] == expected.rgb[i] && actual.rgb[i + 1] == expected.rgb[i + 1] &&
-            actual.rgb[i + 2] == expected.rgb[i + 2])
-            continue;
-        int pixel = static_cast<int>(i / 3);
+    int x = 0, y = 0;
+    if (sim::gdi::FirstDifference(expected, actual, &x, &y)) {
         std::string differencePath = outFolder + "/" + name + ".difference.png";
         sim::gdi::WritePng(actual, actualPath, &error);
-        sim::gdi::WritePng(Difference(expected, actual), differencePath, &error);
+        sim::gdi::WritePng(sim::gdi::DifferencePicture(expected, actual), differencePath, &error);
         char colors[64];
-        std::snprintf(colors, sizeof colors, "#%02X%02X%02X, expected #%02X%02X%02X", actual.rgb[i], actual.rgb[i + 1],
-                      actual.rgb[i + 2], expected.rgb[i], expected.rgb[i + 1], expected.rgb[i + 2]);
-        return ::testing::AssertionFailure() << name << ": the first differing pixel is (" << pixel % actual.width
-                                             << ", " << pixel / actual.width << "): " << colors << "; actual "
-                                             << actualPath << ", difference " << differencePath;
+        std::snprintf(colors, sizeof colors, "#%06X, expected #%06X", sim::gdi::RgbAt(actual, x, y),
+                      sim::gdi::RgbAt(expected, x, y));
+        return ::testing::AssertionFailure() << name << ": the first differing pixel is (" << x << ", " << y
+                                             << "): " << colors << "; actual " << actualPath << ", difference "
+                                             << differencePath;
     }
     return ::testing::AssertionSuccess();
 }

@@ -267,7 +267,7 @@ TEST_F(HotKeyTest, ATapGoesToTheTopmostWindowUnderThePointInClientCoordinates) {
     Close(L"above");
     Close(L"below");
     device.Tap(5, 5);
-    EXPECT_EQ(device.Unmodelled(), 1) << "a tap on no window";
+    EXPECT_EQ(device.Unmodelled(), 2) << "a tap on no window: its touch and its lift";
 }
 
 }  // namespace
