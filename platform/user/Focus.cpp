@@ -59,6 +59,7 @@ void MakeForeground(HWND window) {
         return;
     }
     state.foreground = window;
+    if (Window* record = FindWindowRecord(window)) JournalWindow(*record, "window-foreground");
     ThreadUserState* oldQueue = QueueOfWindow(old);
     ThreadUserState* newQueue = QueueOfWindow(window);
     if (oldQueue != nullptr && oldQueue != newQueue) {
