@@ -11,6 +11,7 @@
 #include "device/DeviceIcons.h"
 #include "device/DeviceInfo.h"
 #include "device/Programs.h"
+#include "device/ScreenPaint.h"
 #include "sim/Device.h"
 
 namespace sim::device {
@@ -18,17 +19,33 @@ namespace sim::device {
 namespace {
 enum class IconPlace { Window, Class, FileOnly };
 
+constexpr int kContentLines = 4;
+
 struct Application {
     const WCHAR* className;
     const WCHAR* title;
     IconPlace icon;
+    const WCHAR* content[kContentLines];  // what the window shows under its title
 };
 
 const Application kApplications[] = {
-    {L"CalendarWnd", L"Calendar", IconPlace::Window},
-    {L"ContactsWnd", L"Contacts", IconPlace::Class},
-    {L"NotesWnd", L"Notes", IconPlace::FileOnly},
+    {L"CalendarWnd", L"Calendar", IconPlace::Window, {L"8:00", L"9:00   Team meeting", L"10:00", L"11:00"}},
+    {L"ContactsWnd", L"Contacts", IconPlace::Class,
+     {L"Anna Berg   555-0101", L"Carl Dahl   555-0123", L"Eva Falk   555-0188", L"Tap New to add a contact."}},
+    {L"NotesWnd", L"Notes", IconPlace::FileOnly,
+     {L"Shopping list   6/1/08", L"Meeting notes   5/28/08", L"Ideas   5/20/08", L""}},
 };
+
+void Paint(const Application& application, HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    std::wstring lines[kContentLines];
+    for (int i = 0; i < kContentLines; ++i) lines[i] = application.content[i];
+    PaintPage(dc, client, application.title, lines, kContentLines);
+    EndPaint(window, &paint);
+}
 
 HICON LoadOwnIcon(HINSTANCE instance) { return LoadIconW(instance, MAKEINTRESOURCE(kProgramIcon)); }
 
@@ -73,6 +90,9 @@ LRESULT Handle(const Application& application, HWND window, UINT message, WPARAM
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
+        case WM_PAINT:
+            Paint(application, window);
+            return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -96,6 +116,7 @@ int Run(const Application& application, WNDPROC procedure, HINSTANCE instance) {
     windowClass.hInstance = instance;
     if (application.icon == IconPlace::Class) windowClass.hIcon = icon;
     windowClass.lpszClassName = application.className;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     if (RegisterClassW(&windowClass) == 0) {
         if (icon != nullptr) DestroyIcon(icon);
         return 1;

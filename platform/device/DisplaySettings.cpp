@@ -8,6 +8,7 @@
 #include "device/DeviceInfo.h"
 #include "device/DisplayState.h"
 #include "sim/Device.h"
+#include "user/Painting.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ LONG WINAPI ChangeDisplaySettingsExW(LPCWSTR deviceName, LPDEVMODEW mode, HWND w
     DWORD from = display.orientation;
     display.orientation = mode->dmDisplayOrientation;
     sim::device::ScreenSize screen = sim::device::Screen(device);
+    // The turned screen is a fresh framebuffer: everything on it is painted again.
+    sim::user::InvalidateEverything();
     device.Log("display-orientation", "from=" + std::to_string(sim::device::OrientationDegrees(from)) +
                                           " to=" + std::to_string(sim::device::OrientationDegrees(display.orientation)) +
                                           " width=" + std::to_string(screen.width) +

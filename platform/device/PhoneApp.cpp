@@ -6,9 +6,13 @@
 // programs emulate End by posting WM_HOTKEY id 0 with VK_TEND to the window.
 // From Windows Mobile 5 on it also holds the speakerphone key (VK_F16), which
 // switches the speakerphone.
+#include <algorithm>
+
 #include "comm/TelephonyState.h"
 #include "device/DeviceIcons.h"
+#include "device/DeviceInfo.h"
 #include "device/Programs.h"
+#include "device/ScreenPaint.h"
 #include "device/SoundState.h"
 #include "sim/Device.h"
 
@@ -47,6 +51,29 @@ void OnButton(HWND window, BYTE key, bool down) {
     }
 }
 
+// The dialer: the number field under the title and the twelve keys.
+void PaintDialer(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    // The dialer fills the screen; its page lies between the task bar and the menu bar.
+    RECT place, area = WorkArea(Dev());
+    GetWindowRect(window, &place);
+    area = RECT{area.left - place.left, area.top - place.top, area.right - place.left, area.bottom - place.top};
+    const std::wstring field[] = {L"Enter a number"};
+    PaintPage(dc, area, kPhoneTitle, field, 1);
+    const WCHAR* const keys[] = {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"*", L"0", L"#"};
+    int line = LineHeight(dc), gap = Scaled(4);
+    int top = area.top + 3 * line, width = (area.right - area.left - 4 * gap) / 3;
+    int height = std::min(line + Scaled(8), (area.bottom - top - 4 * gap) / 4);
+    for (int i = 0; i < 12; ++i) {
+        int x = area.left + gap + (i % 3) * (width + gap), y = top + (i / 3) * (height + gap);
+        RECT key = {x, y, x + width, y + height};
+        DrawFrameControl(dc, &key, DFC_BUTTON, DFCS_BUTTONPUSH);
+        DrawLine(dc, key, keys[i], COLOR_BTNTEXT, DT_CENTER | DT_VCENTER, true);
+    }
+    EndPaint(window, &paint);
+}
+
 LRESULT CALLBACK PhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HOTKEY) {
         Dev().Log("phone-key", HotKeyFields(wParam, lParam));
@@ -71,9 +98,7 @@ LRESULT CALLBACK PhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
+        PaintDialer(window);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -88,6 +113,7 @@ int PhoneMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCE(kProgramIcon));
     windowClass.lpszClassName = kPhoneClass;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     if (RegisterClassW(&windowClass) == 0) {
         if (windowClass.hIcon != nullptr) DestroyIcon(windowClass.hIcon);
         return 1;

@@ -1,14 +1,15 @@
-// Device contexts: the screen's (GetDC(NULL)), memory DCs, their release and
+// Device contexts: the screen's (GetDC(NULL)) and a window's (gdi/WindowDc.cpp),
+// memory DCs, their release and
 // the device's capabilities. A DC is a GDI object of the process that got it.
 #include "device/DeviceInfo.h"
 #include "gdi/GdiState.h"
 #include "gdi/Painter.h"
 #include "gdi/StockObjects.h"
+#include "gdi/WindowDc.h"
 #include "sim/Device.h"
+#include "user/UserState.h"
 
 namespace sim::gdi {
-
-namespace {
 
 HDC NewDc(Device& device, DcKind kind, HWND window) {
     DcRecord dc;
@@ -23,8 +24,7 @@ HDC NewDc(Device& device, DcKind kind, HWND window) {
     return static_cast<HDC>(Add(device, std::move(object)));
 }
 
-// Gives back what the DC had selected and forgets it.
-void Release(Device& device, HDC handle) {
+void ReleaseDcObject(Device& device, HDC handle) {
     DcRecord& dc = *FindAs<DcRecord>(device, handle);
     for (HGDIOBJ selected : {dc.pen, dc.brush, dc.font, dc.bitmap}) {
         GdiObject* object = Find(device, selected);
@@ -34,8 +34,6 @@ void Release(Device& device, HDC handle) {
     }
     State(device).objects.erase(reinterpret_cast<uintptr_t>(handle));
 }
-
-}  // namespace
 
 bool IsScreenDc(Device& device, HDC handle) {
     DcRecord* dc = FindAs<DcRecord>(device, handle);
@@ -48,15 +46,15 @@ using namespace sim::gdi;
 
 HDC WINAPI GetDC(HWND window) {
     sim::Device& device = sim::Dev();
-    if (window != nullptr) {
-        device.NoteUnmodelled("GetDC", "a window's device context");
-        SetLastError(ERROR_NOT_SUPPORTED);
+    if (window != nullptr && sim::user::FindWindowRecord(window) == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (device.faults.Fire("GetDC", "screen")) {
+    if (device.faults.Fire("GetDC", window == nullptr ? "screen" : "window")) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    if (window != nullptr) return NewWindowDc(device, window, false);
     return NewDc(device, DcKind::Screen, nullptr);
 }
 
@@ -69,7 +67,7 @@ int WINAPI ReleaseDC(HWND window, HDC handle) {
                                         " dc-window=" + HandleText(dc->window));
         return 0;
     }
-    Release(device, handle);
+    ReleaseDcObject(device, handle);
     return 1;
 }
 
@@ -89,7 +87,7 @@ BOOL WINAPI DeleteDC(HDC handle) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    Release(device, handle);
+    ReleaseDcObject(device, handle);
     return TRUE;
 }
 

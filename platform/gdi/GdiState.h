@@ -55,7 +55,8 @@ enum class DcKind { Screen, Memory };
 // One device context: what it draws on, where its logical origin lies on
 // that surface and what of the surface it may reach, with its selected
 // objects and modes. Every drawing call works through this record. A window's
-// DC will be a screen DC with the window's origin and visible rectangles.
+// DC is a screen DC with the window's origin and visible rectangles
+// (gdi/WindowDc.h).
 struct DcRecord {
     DcKind kind = DcKind::Memory;
     HWND window = nullptr;  // the window GetDC was given (null: the screen)
@@ -67,6 +68,9 @@ struct DcRecord {
     POINT origin = {0, 0};       // the surface position of logical (0, 0)
     bool clipped = false;        // when set, drawing reaches only `visible`
     std::vector<RECT> visible;   // disjoint surface rectangles
+    bool wholeWindow = false;    // GetWindowDC's: the origin at the window's corner
+    bool painting = false;       // BeginPaint's: reaches only paintRegion
+    std::vector<RECT> paintRegion;  // the update region BeginPaint took, client coordinates
 };
 
 struct ImageListObject {
@@ -111,6 +115,10 @@ T* FindAs(Device& device, HGDIOBJ handle) {
 }
 // A new object of the calling process.
 HGDIOBJ Add(Device& device, GdiObject object);
+// A new DC of the calling process with the default objects selected.
+HDC NewDc(Device& device, DcKind kind, HWND window);
+// Gives back what the DC had selected and forgets it.
+void ReleaseDcObject(Device& device, HDC dc);
 // True for a DC of the calling process that GetDC gave for the screen (the display driver's escapes take it).
 bool IsScreenDc(Device& device, HDC dc);
 // A DC's surface: the screen's, or its selected bitmap's.

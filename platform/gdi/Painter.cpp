@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gdi/SysColors.h"
+#include "gdi/WindowDc.h"
 #include "sim/Device.h"
 
 namespace sim::gdi {
@@ -34,6 +35,7 @@ DcRecord* DcOf(Device& device, HDC handle) {
 }
 
 Painter::Painter(Device& dev, DcRecord& context) : device(dev), dc(context), target(TargetOf(dev, context)) {
+    if (dc.kind == DcKind::Screen && dc.window != nullptr) RefreshWindowDc(device, dc);
     RECT whole = {0, 0, target.width, target.height};
     if (!dc.clipped) {
         clips_.push_back(whole);

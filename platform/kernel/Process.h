@@ -36,6 +36,9 @@ struct Thread : KernelObject {
     bool blocked = false;
     bool queued = false;
     uint64_t wakeToken = 0;
+    // Entries of the scheduler's ready queue and deadlines naming this
+    // thread: its record may only be let go once none is left.
+    int scheduled = 0;
     // Busy-loop detection: device calls since the clock last moved, and
     // whether the thread was stopped for making too many.
     Ms callMoment = 0;

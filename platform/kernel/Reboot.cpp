@@ -38,6 +38,7 @@ void Device::Reboot() {
         process->exitCode = 0;
         LogAs(process->label, "process-exit", "pid=" + std::to_string(process->id) + " code=0 by=reboot");
         ReleaseProcessState(*process);
+        endedOrder_.push_back(process->id);
         for (auto& thread : process->threads) thread->WakeWaiters();
         process->WakeWaiters();
     }

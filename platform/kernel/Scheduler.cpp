@@ -37,6 +37,7 @@ void Scheduler::MakeReady(Thread* thread) {
     thread->blocked = false;
     thread->queued = true;
     ++thread->wakeToken;
+    ++thread->scheduled;
     ready_.push_back(thread);
 }
 
@@ -48,7 +49,10 @@ void Scheduler::Block(Ms deadline) {
     }
     if (self->killed) throw ThreadKilled{};
     self->blocked = true;
-    if (deadline != kNever) deadlines_.push(Deadline{deadline, sequence_++, self, self->wakeToken});
+    if (deadline != kNever) {
+        ++self->scheduled;
+        deadlines_.push(Deadline{deadline, sequence_++, self, self->wakeToken});
+    }
     Fiber::Switch(*self->fiber, host_);
     // Back on this thread: the scheduler set current_ before switching here.
     if (self->killed) throw ThreadKilled{};
@@ -120,6 +124,7 @@ void Scheduler::RunReady() {
     while (!suspended_ && !ready_.empty()) {
         Thread* thread = ready_.front();
         ready_.pop_front();
+        --thread->scheduled;
         if (thread->finished) continue;
         RunOne(thread);
     }
@@ -129,6 +134,7 @@ Ms Scheduler::NextDue() {
     while (!deadlines_.empty()) {
         const Deadline& top = deadlines_.top();
         if (top.thread->finished || !top.thread->blocked || top.token != top.thread->wakeToken) {
+            --top.thread->scheduled;
             deadlines_.pop();
             continue;
         }
@@ -164,6 +170,7 @@ bool Scheduler::FireDue() {
             Deadline deadline = deadlines_.top();
             deadlines_.pop();
             Thread* thread = deadline.thread;
+            --thread->scheduled;
             if (thread->finished || !thread->blocked || deadline.token != thread->wakeToken) continue;
             MakeReady(thread);
             fired = true;

@@ -10,9 +10,11 @@
 #include "device/DeviceInfo.h"
 #include "device/Programs.h"
 #include "kernel/Image.h"
+#include "shell/ShellPaint.h"
 #include "shell/ShellState.h"
 #include "sim/Device.h"
 #include "sim/Text.h"
+#include "user/Painting.h"
 
 namespace sim::shell {
 
@@ -177,9 +179,10 @@ void OnKeyMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     Button(key, run.windowsKeyPosted ? MOD_WIN : 0, down);
 }
 
-void Paint(HWND window) {
+void Paint(HWND window, void (*painter)(HWND, HDC, bool)) {
     PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
+    HDC dc = BeginPaint(window, &paint);
+    painter(window, dc, device::IsSmartphone(Dev()));
     EndPaint(window, &paint);
 }
 
@@ -196,7 +199,13 @@ LRESULT CALLBACK TaskBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     if (message == WM_PAINT) {
-        Paint(window);
+        Paint(window, &PaintTaskBar);
+        return 0;
+    }
+    if (message == WM_TIMER) {
+        OnClockTimer(window, wParam);
+        // The Smartphone's home screen shows the time too.
+        if (device::IsSmartphone(Dev()) && g_shell->desktop != nullptr) InvalidateRect(g_shell->desktop, nullptr, FALSE);
         return 0;
     }
     if (message == WM_CLOSE) return 0;  // the shell's windows stay
@@ -210,7 +219,7 @@ LRESULT CALLBACK DesktopProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     if (message == WM_PAINT) {
-        Paint(window);
+        Paint(window, &PaintDesktop);
         return 0;
     }
     if (message == WM_CLOSE) return 0;
@@ -247,7 +256,11 @@ int ShellMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         SetWindowPos(run.desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetForegroundWindow(run.desktop);
     }
+    // The task bar's title and the desktop's soft keys follow the foreground window.
+    for (HWND window : {run.desktop, run.taskBar})
+        if (window != nullptr) user::WatchForeground(window);
     if (run.taskBar != nullptr) {
+        StartClock(run.taskBar);
         if (smartphone)
             run.hotKeys.assign(std::begin(kSmartphoneKeys), std::end(kSmartphoneKeys));
         else

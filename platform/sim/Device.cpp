@@ -187,8 +187,38 @@ bool Device::Running(DWORD processId) const {
 }
 
 DWORD Device::ExitCode(DWORD processId) const {
-    Process* process = FindProcess(processId);
-    return process == nullptr ? STILL_ACTIVE : process->exitCode;
+    if (Process* process = FindProcess(processId)) return process->exitCode;
+    for (auto& [id, code] : endedCodes_)
+        if (id == processId) return code;
+    return STILL_ACTIVE;
+}
+
+bool Device::CanLetGo(const std::shared_ptr<Process>& process) const {
+    // A handle, a thread's handle or a scheduler entry still names it; and a
+    // thread of it that is running now must not lose its record under it.
+    if (!process->ended || process.use_count() > 1) return false;
+    for (auto& thread : process->threads)
+        if (!thread->finished || thread->scheduled > 0 || thread.use_count() > 1 ||
+            thread.get() == scheduler.Current())
+            return false;
+    return true;
+}
+
+void Device::LetGoOfEndedProcesses() {
+    size_t excess = endedOrder_.size() > kKeptEndedProcesses ? endedOrder_.size() - kKeptEndedProcesses : 0;
+    for (size_t i = 0; i < excess; ++i) {
+        DWORD id = endedOrder_.front();
+        endedOrder_.pop_front();
+        auto found = processes.find(id);
+        if (found == processes.end()) continue;
+        if (!CanLetGo(found->second)) {
+            endedOrder_.push_back(id);  // tried again on a later round
+            continue;
+        }
+        endedCodes_.emplace_back(id, found->second->exitCode);
+        if (endedCodes_.size() > kKeptExitCodes) endedCodes_.pop_front();
+        processes.erase(found);
+    }
 }
 
 // ---- the scripted person ----
@@ -350,6 +380,7 @@ int64_t Device::TimeZoneBiasMinutes() const { return profile.Int("clock", "bias_
 
 std::shared_ptr<Process> Device::CreateProcess(const std::wstring& imagePath, ProgramEntry entry,
                                                const std::wstring& arguments) {
+    LetGoOfEndedProcesses();
     auto process = std::make_shared<Process>();
     process->id = NewId();
     process->imagePath = imagePath;
@@ -438,6 +469,7 @@ void Device::FinishProcess(Process& process) {
     }
     ReleaseProcessState(process);
     process.ended = true;
+    endedOrder_.push_back(process.id);
     for (auto& thread : process.threads) thread->WakeWaiters();
     process.WakeWaiters();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,7 +97,12 @@ public:
     Process* FindProcess(DWORD id) const;
     Process* FindProcessByName(const std::wstring& name) const;  // newest live one
     bool Running(DWORD processId) const;
+    // The exit code of a live or ended process (STILL_ACTIVE while it runs or
+    // when the id is not known).
     DWORD ExitCode(DWORD processId) const;
+    // How many ended processes keep their records, and how many more their exit codes.
+    static constexpr size_t kKeptEndedProcesses = 64;
+    static constexpr size_t kKeptExitCodes = 4096;
 
     // ---- the scripted person ----
     void Press(BYTE virtualKey);    // the button goes down (and repeats while held)
@@ -215,6 +221,8 @@ public:
     Profile profile;
     Faults faults;
     std::string folder;  // the device folder on the host
+    // The live processes and the most recently ended ones (their records are
+    // let go later, see LetGoOfEndedProcesses).
     std::map<DWORD, std::shared_ptr<Process>> processes;
     std::unique_ptr<StorageState> storage;
     std::unique_ptr<UserState> user;
@@ -241,7 +249,15 @@ private:
     // What an ended process held goes: handles, modules, heap, its records.
     void ReleaseProcessState(Process& process);
     void FinishProcess(Process& process);
+    // Lets go of the records of ended processes beyond the last
+    // kKeptEndedProcesses that nothing holds any more, keeping their exit
+    // codes, so that a long run's memory does not grow with every program
+    // that ever ran.
+    void LetGoOfEndedProcesses();
+    bool CanLetGo(const std::shared_ptr<Process>& process) const;
     void Teardown();
+    std::deque<DWORD> endedOrder_;
+    std::deque<std::pair<DWORD, DWORD>> endedCodes_;  // (id, exit code), oldest first
     std::vector<LeakReport> leaks_;
     int unmodelled_ = 0;
     DWORD nextId_ = 0x100;

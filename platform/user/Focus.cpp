@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "sim/Device.h"
+#include "user/Painting.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
 
@@ -60,6 +61,7 @@ void MakeForeground(HWND window) {
     }
     state.foreground = window;
     if (Window* record = FindWindowRecord(window)) JournalWindow(*record, "window-foreground");
+    ForegroundChanged();
     ThreadUserState* oldQueue = QueueOfWindow(old);
     ThreadUserState* newQueue = QueueOfWindow(window);
     if (oldQueue != nullptr && oldQueue != newQueue) {

@@ -66,7 +66,7 @@ struct Window {
     RECT rect{};                 // parent's client coordinates (screen for top-level windows)
     bool invalid = false;        // has an update region
     bool erase = false;
-    RECT update{};               // bounding box of the update region, client coordinates
+    std::vector<RECT> update;    // the update region: disjoint rectangles, client coordinates (user/Painting.cpp)
     bool destroying = false;
     HICON icons[2] = {};         // WM_SETICON's, by ICON_SMALL and ICON_BIG (user/WindowIcons.cpp)
 };
@@ -186,9 +186,7 @@ struct UserState {
     std::vector<std::shared_ptr<MessageBoxState>> boxes;  // open, newest last
     std::deque<int> queuedAnswers;
     std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads
-    // GDI's device context for painting; set by GDI.
-    std::function<HDC(HWND)> beginPaintDc;
-    std::function<void(HWND, HDC)> endPaintDc;
+    std::vector<HWND> foregroundWatchers;  // repainted when the foreground changes (user/Painting.h)
     std::vector<WNDPROC> procCookies;  // what GWL_WNDPROC values stand for
 };
 

@@ -5,8 +5,9 @@
 
 #include "sim/Device.h"
 #include "sim/Text.h"
-#include "user/UserState.h"
+#include "user/Painting.h"
 #include "user/UserInternal.h"
+#include "user/UserState.h"
 
 namespace sim {
 
@@ -63,50 +64,6 @@ std::shared_ptr<WindowClass> FindClass(Process* process, LPCWSTR name) {
 }
 
 bool SameThread(const Window& window) { return window.thread != nullptr && window.thread == Dev().CurrentThread(); }
-
-HDC PaintDc(HWND window) {
-    UserState& state = State();
-    if (state.beginPaintDc) return state.beginPaintDc(window);
-    return reinterpret_cast<HDC>(0xDC000000u | (reinterpret_cast<uintptr_t>(window) & 0x00FFFFFFu));
-}
-
-void Validate(Window& window) {
-    window.update = RECT{};
-    window.erase = false;
-    PaintChanged(window, false);
-}
-
-// Invalidates a window and its visible descendants (after it was shown).
-void InvalidateTree(Window& window) {
-    window.update = ClientRect(window);
-    window.erase = true;
-    PaintChanged(window, true);
-    if (window.thread != nullptr) Wake(QueueOf(*window.thread), false);
-    for (HWND child : window.children) {
-        Window* record = FindWindowRecord(child);
-        if (record != nullptr && (record->style & WS_VISIBLE)) InvalidateTree(*record);
-    }
-}
-
-void ValidateTree(Window& window) {
-    Validate(window);
-    for (HWND child : window.children)
-        if (Window* record = FindWindowRecord(child)) ValidateTree(*record);
-}
-
-RECT ScreenRect(const Window& window) {
-    RECT rect = window.rect;
-    if (window.parent != nullptr) {
-        if (Window* parent = FindWindowRecord(window.parent)) {
-            POINT origin = ClientOrigin(*parent);
-            rect.left += origin.x;
-            rect.right += origin.x;
-            rect.top += origin.y;
-            rect.bottom += origin.y;
-        }
-    }
-    return rect;
-}
 
 bool IsSelfOrDescendant(HWND ancestor, HWND handle) {
     for (Window* window = FindWindowRecord(handle); window != nullptr; window = FindWindowRecord(window->parent)) {
@@ -189,6 +146,7 @@ void SendSizeAndMove(Window& window) {
 
 // Shows or hides a window; activation as ShowWindow's command asks.
 BOOL Show(Window& window, bool visible, bool activate) {
+    ExposureGuard exposure;
     HWND handle = window.handle;
     bool wasVisible = (window.style & WS_VISIBLE) != 0;
     if (visible != wasVisible) {
@@ -259,6 +217,20 @@ RECT ClientRect(const Window& window) {
     return rect;
 }
 
+RECT ScreenRect(const Window& window) {
+    RECT rect = window.rect;
+    if (window.parent != nullptr) {
+        if (Window* parent = FindWindowRecord(window.parent)) {
+            POINT origin = ClientOrigin(*parent);
+            rect.left += origin.x;
+            rect.right += origin.x;
+            rect.top += origin.y;
+            rect.bottom += origin.y;
+        }
+    }
+    return rect;
+}
+
 POINT ClientOrigin(const Window& window) {
     RECT screen = ScreenRect(window);
     Frame frame = FrameOf(window);
@@ -322,7 +294,10 @@ void CreateSystemDesktop(Device& device) {
     state.systemDesktop = window->handle;
 }
 
-void FreeSilently(HWND handle, bool abandoned) { FreeTree(handle, abandoned); }
+void FreeSilently(HWND handle, bool abandoned) {
+    ExposureGuard exposure;
+    FreeTree(handle, abandoned);
+}
 
 void FreeClassesOf(Process& process, int* count) {
     auto& classes = State().classes;
@@ -506,6 +481,7 @@ BOOL WINAPI DestroyWindow(HWND handle) {
         return FALSE;
     }
     if (window->destroying) return FALSE;
+    sim::user::ExposureGuard exposure;
     // Owned windows go first, each as a whole. The owner is marked already,
     // so that the activation they give up passes over it.
     window->destroying = true;
@@ -550,6 +526,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
     case SW_MINIMIZE: {
         // The device has no minimised state: the window goes behind the
         // others and gives up the activation.
+        sim::user::ExposureGuard exposure;
         BOOL wasVisible = (window->style & WS_VISIBLE) ? TRUE : FALSE;
         if (window->parent == nullptr) {
             sim::user::LinkBottom(*window);
@@ -561,21 +538,6 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
         Dev().NoteUnmodelled("ShowWindow", "command " + std::to_string(command));
         return FALSE;
     }
-}
-
-BOOL WINAPI UpdateWindow(HWND handle) {
-    Window* window = FindWindowRecord(handle);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (window->invalid && IsWindowVisible(handle)) {
-        if (sim::user::SameThread(*window))
-            sim::user::CallProcedure(handle, WM_PAINT, 0, 0);
-        else
-            SendMessageW(handle, WM_PAINT, 0, 0);
-    }
-    return TRUE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND handle) {
@@ -623,6 +585,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    sim::user::ExposureGuard exposure(!(flags & SWP_NOREDRAW));
     RECT before = window->rect;
     RECT rect = window->rect;
     if (!(flags & SWP_NOMOVE)) {
@@ -899,74 +862,6 @@ HWND WINAPI GetDesktopWindow() {
     return state.systemDesktop;
 }
 
-// ---- painting ----
-
-BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
-    if (handle == nullptr) {
-        // The whole screen: every visible top-level window.
-        std::vector<HWND> list = State().topLevel;
-        for (HWND other : list) InvalidateRect(other, nullptr, erase);
-        return TRUE;
-    }
-    Window* window = FindWindowRecord(handle);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (window->thread == nullptr || !IsWindowVisible(handle)) return TRUE;
-    RECT client = sim::user::ClientRect(*window);
-    RECT area = rect == nullptr ? client : *rect;
-    if (window->invalid) {
-        window->update.left = std::min(window->update.left, area.left);
-        window->update.top = std::min(window->update.top, area.top);
-        window->update.right = std::max(window->update.right, area.right);
-        window->update.bottom = std::max(window->update.bottom, area.bottom);
-    } else {
-        window->update = area;
-    }
-    if (erase) window->erase = true;
-    sim::user::PaintChanged(*window, true);
-    sim::user::Wake(sim::user::QueueOf(*window->thread), false);
-    return TRUE;
-}
-
-BOOL WINAPI ValidateRect(HWND handle, const RECT* rect) {
-    Window* window = FindWindowRecord(handle);
-    if (window == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    // The update region is kept as one box: a part of it stays whole.
-    if (rect == nullptr || (rect->left <= window->update.left && rect->top <= window->update.top &&
-                            rect->right >= window->update.right && rect->bottom >= window->update.bottom))
-        sim::user::Validate(*window);
-    return TRUE;
-}
-
-HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
-    Window* window = FindWindowRecord(handle);
-    if (window == nullptr || paint == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    std::memset(paint, 0, sizeof *paint);
-    paint->rcPaint = window->invalid ? window->update : RECT{};
-    bool erase = window->erase;
-    sim::user::Validate(*window);
-    HDC dc = sim::user::PaintDc(handle);
-    paint->hdc = dc;
-    paint->fErase = FALSE;
-    if (erase && sim::user::CallProcedure(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0)
-        paint->fErase = TRUE;
-    return dc;
-}
-
-BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT* paint) {
-    sim::UserState& state = State();
-    if (paint != nullptr && state.endPaintDc) state.endPaintDc(handle, paint->hdc);
-    return TRUE;
-}
-
 // ---- procedures ----
 
 LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -987,6 +882,7 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_SETTEXT: {
         LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
         window->text = text == nullptr ? std::wstring() : std::wstring(text);
+        if (State().foreground == handle) sim::user::ForegroundChanged();
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -1002,9 +898,14 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_GETICON:
     case WM_SETICON:
         return sim::user::WindowIconMessage(*window, message, wParam, lParam);
-    case WM_PAINT:
-        sim::user::Validate(*window);
+    case WM_ERASEBKGND:
+        return sim::user::EraseBackground(*window, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
         return 0;
+    }
     default:
         return 0;
     }

@@ -8,6 +8,7 @@
 // ---- the screen's device context and the display driver's escapes ----
 HDC WINAPI GetDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);
+HDC WINAPI GetWindowDC(HWND window);
 int WINAPI ExtEscape(HDC dc, int escape, int inputBytes, LPCSTR input, int outputBytes, LPSTR output);
 
 #define QUERYESCSUPPORT 8

@@ -157,3 +157,40 @@ TEST_F(ProcessTest, TerminateProcessEndsAnotherProcessWithTheGivenCode) {
 }
 
 }  // namespace
+
+// A long run starts thousands of programs: the records of ended ones are let
+// go, except while a handle still names one, and their exit codes stay known.
+TEST_F(ProcessTest, EndedProcessesAreLetGoKeepingTheirExitCodesUnlessAHandleHoldsThem) {
+    auto start = [](int code, bool keepHandle) {
+        PROCESS_INFORMATION info{};
+        std::wstring arguments = std::to_wstring(code);
+        EXPECT_TRUE(CreateProcessW(L"\\Program Files\\Echo\\echo.exe", arguments.data(), nullptr, nullptr, FALSE,
+                                   0, nullptr, nullptr, nullptr, &info));
+        CloseHandle(info.hThread);
+        if (!keepHandle) CloseHandle(info.hProcess);
+        return std::make_pair(info.dwProcessId, info.hProcess);
+    };
+    std::vector<DWORD> ids;
+    DWORD heldId = 0;
+    size_t recordsHeld = 0;
+    DWORD heldCode = 0;
+    device.Call([&] {
+        auto [id, held] = start(7, true);
+        heldId = id;
+        for (int i = 0; i < 300; ++i) ids.push_back(start(i, false).first);
+        Sleep(1000);
+        start(0, false);  // the round that lets go of them
+        recordsHeld = sim::Dev().processes.size();
+        EXPECT_NE(sim::Dev().FindProcess(heldId), nullptr) << "a handle holds it";
+        GetExitCodeProcess(held, &heldCode);
+        CloseHandle(held);
+    });
+    EXPECT_LE(recordsHeld, sim::Device::kKeptEndedProcesses + 8);
+    EXPECT_EQ(heldCode, 7u);
+    EXPECT_EQ(device.FindProcess(ids.front()), nullptr);
+    for (int i : {0, 1, 150, 299}) {
+        EXPECT_FALSE(device.Running(ids[i]));
+        EXPECT_EQ(device.ExitCode(ids[i]), static_cast<DWORD>(i));
+    }
+    EXPECT_TRUE(device.Leaks().empty());
+}

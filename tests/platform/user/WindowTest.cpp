@@ -397,8 +397,11 @@ TEST_F(WindowTest, TheForegroundMovesBetweenProcessesAndTellsBothWindows) {
         EXPECT_EQ(GetActiveWindow(), nullptr) << "active windows are per thread";
     });
     device.RunFor(1);
+    // Each thread runs its own message when it is next scheduled: the two
+    // come in either order.
     auto activations = Recorded().Only(WM_ACTIVATE);
     ASSERT_EQ(activations.size(), 2u);
+    if (activations[0].window == one) std::swap(activations[0], activations[1]);
     EXPECT_EQ(activations[0].window, two);
     EXPECT_EQ(LOWORD(activations[0].wParam), WA_INACTIVE);
     EXPECT_EQ(activations[0].lParam, reinterpret_cast<LPARAM>(one));

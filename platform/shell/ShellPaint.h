@@ -1,0 +1,17 @@
+// What the shell's windows show: the task bar (the tray on a Smartphone) and
+// the desktop, which is the Today screen on a Pocket PC and the home screen
+// on a Smartphone.
+#pragma once
+
+#include "MorvikPlatform.h"
+
+namespace sim::shell {
+
+void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone);
+void PaintDesktop(HWND desktop, HDC dc, bool smartphone);
+// The task bar's clock: a timer due at the start of every minute of the
+// device's local time, which repaints the clock.
+void StartClock(HWND taskBar);
+void OnClockTimer(HWND taskBar, UINT_PTR id);
+
+}  // namespace sim::shell

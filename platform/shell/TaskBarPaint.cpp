@@ -1,0 +1,80 @@
+// The task bar: on a Pocket PC the start flag, the title of the foreground
+// window ("Start" while the Today screen is in front) and the clock; on a
+// Smartphone the tray, with the title and the clock.
+#include <string>
+
+#include "device/ScreenPaint.h"
+#include "shell/ShellPaint.h"
+#include "sim/Device.h"
+
+namespace sim::shell {
+
+namespace {
+
+const UINT_PTR kClockTimer = 0x51;
+
+// The flag of the start button: four squares, two over two.
+void PaintStartFlag(HDC dc, int left, int top, int square, int gap) {
+    const COLORREF colors[] = {RGB(0xF2, 0x50, 0x22), RGB(0x7F, 0xBA, 0x00), RGB(0x00, 0xA4, 0xEF),
+                               RGB(0xFF, 0xB9, 0x00)};
+    for (int i = 0; i < 4; ++i) {
+        int x = left + (i % 2) * (square + gap), y = top + (i / 2) * (square + gap);
+        RECT box = {x, y, x + square, y + square};
+        HBRUSH brush = CreateSolidBrush(colors[i]);
+        FillRect(dc, &box, brush);
+        DeleteObject(brush);
+    }
+}
+
+// The foreground window's title; for the desktop or none "Start" beside the
+// Pocket PC's flag, "Home" on a Smartphone.
+std::wstring ForegroundTitle(HWND taskBar, bool smartphone) {
+    HWND foreground = GetForegroundWindow();
+    WCHAR className[64] = {};
+    if (foreground != nullptr) GetClassNameW(foreground, className, 64);
+    if (foreground == nullptr || foreground == taskBar || std::wstring(className) == L"DesktopExplorerWindow")
+        return smartphone ? L"Home" : L"Start";
+    WCHAR title[128] = {};
+    GetWindowTextW(foreground, title, 128);
+    return title;
+}
+
+int MsToNextMinute() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return 60000 - (now.wSecond * 1000 + now.wMilliseconds);
+}
+
+}  // namespace
+
+void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
+    RECT bar;
+    GetClientRect(taskBar, &bar);
+    device::FillSystem(dc, bar, COLOR_ACTIVECAPTION);
+    int margin = device::Scaled(4);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::wstring clock = device::ClockText(now);
+    SIZE clockSize = {};
+    GetTextExtentPoint32W(dc, clock.c_str(), static_cast<int>(clock.size()), &clockSize);
+    RECT clockBox = {bar.right - margin - clockSize.cx, bar.top, bar.right - margin, bar.bottom};
+    device::DrawLine(dc, clockBox, clock, COLOR_CAPTIONTEXT, DT_RIGHT | DT_VCENTER);
+    int titleLeft = margin;
+    if (!smartphone) {
+        int square = device::Scaled(7), gap = device::Scaled(1);
+        PaintStartFlag(dc, margin, (bar.bottom - 2 * square - gap) / 2, square, gap);
+        titleLeft = margin * 2 + 2 * square + gap;
+    }
+    RECT titleBox = {titleLeft, bar.top, clockBox.left - margin, bar.bottom};
+    device::DrawLine(dc, titleBox, ForegroundTitle(taskBar, smartphone), COLOR_CAPTIONTEXT, DT_LEFT | DT_VCENTER, true);
+}
+
+void StartClock(HWND taskBar) { SetTimer(taskBar, kClockTimer, static_cast<UINT>(MsToNextMinute()), nullptr); }
+
+void OnClockTimer(HWND taskBar, UINT_PTR id) {
+    if (id != kClockTimer) return;
+    InvalidateRect(taskBar, nullptr, FALSE);
+    StartClock(taskBar);
+}
+
+}  // namespace sim::shell
