@@ -7,6 +7,9 @@
 // pixels, so that LoadIconW and the file icons read them as they read any
 // program's.
 //
+// The system's own icons (LoadIconW with a null instance: IDI_HAND and the
+// others) are registered the same way, as the resources of "coredll".
+//
 // Every picture is shapes on a 32 x 32 design grid (x to the right, y
 // downwards), each a signed distance (negative inside), painted in order;
 // a pixel's coverage is counted over 4 x 4 samples.
@@ -156,6 +159,67 @@ std::vector<Layer> Program(double px) {
     return layers;
 }
 
+// A convex polygon, its corners in order: outside, the farthest of its edges'
+// lines, which never overstates the true distance.
+Shape Polygon(std::vector<std::pair<double, double>> corners) {
+    double cx = 0, cy = 0;
+    for (const auto& [x, y] : corners) {
+        cx += x / static_cast<double>(corners.size());
+        cy += y / static_cast<double>(corners.size());
+    }
+    return [=](double x, double y) {
+        double d = -1e9;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto [ax, ay] = corners[i];
+            auto [bx, by] = corners[(i + 1) % corners.size()];
+            double nx = by - ay, ny = ax - bx, length = std::sqrt(nx * nx + ny * ny);
+            double side = (cx - ax) * nx + (cy - ay) * ny > 0 ? -1 : 1;  // the normal points out
+            d = std::max(d, side * ((x - ax) * nx + (y - ay) * ny) / length);
+        }
+        return d;
+    };
+}
+
+Shape Ring(double cx, double cy, double radius, double width) {
+    return [=](double x, double y) {
+        return std::abs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - radius) - width / 2;
+    };
+}
+
+// The system's icons that message boxes show: a stop sign for an error, a
+// warning triangle, and question and information marks on blue discs.
+const Colour kSignBlue{40, 96, 200};
+
+std::vector<Layer> ErrorSign(double px) {
+    std::vector<Layer> layers;
+    Outlined(layers, Disc(16, 16, 13.5), {210, 40, 40}, px);
+    layers.push_back({Union({Stroke(11, 11, 21, 21, 3.4), Stroke(21, 11, 11, 21, 3.4)}), kWhite});
+    return layers;
+}
+
+std::vector<Layer> WarningSign(double px) {
+    std::vector<Layer> layers;
+    Outlined(layers, Polygon({{16, 2.5}, {30, 28.5}, {2, 28.5}}), {250, 204, 40}, px);
+    layers.push_back({Union({Stroke(16, 11, 16, 19.5, 3.2), Disc(16, 24, 1.9)}), kInk});
+    return layers;
+}
+
+std::vector<Layer> QuestionSign(double px) {
+    std::vector<Layer> layers;
+    Outlined(layers, Disc(16, 16, 13.5), kSignBlue, px);
+    // The hook: a ring open at its lower left, then the stem down from its foot.
+    Shape hook = Intersection(Ring(16, 12, 4.5, 3.2), Union({Box(0, 0, 32, 12), Box(16, 0, 32, 32)}));
+    layers.push_back({Union({hook, Stroke(16, 16.5, 16, 19, 3.2), Disc(16, 23.5, 1.9)}), kWhite});
+    return layers;
+}
+
+std::vector<Layer> InformationSign(double px) {
+    std::vector<Layer> layers;
+    Outlined(layers, Disc(16, 16, 13.5), kSignBlue, px);
+    layers.push_back({Union({Disc(16, 9.5, 2.1), Stroke(16, 14, 16, 23.5, 3.4)}), kWhite});
+    return layers;
+}
+
 struct Pixel {
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
@@ -283,6 +347,11 @@ void RegisterDeviceIcons() {
                                                      {kFolderIcon, &Folder},
                                                      {kDocumentIcon, &Document},
                                                      {kProgramFileIcon, &Program}}));
+    gdi::RegisterBuiltInResources(kSystemIcons, Icons({{kApplicationIcon, &Program},
+                                                       {kErrorIcon, &ErrorSign},
+                                                       {kQuestionIcon, &QuestionSign},
+                                                       {kWarningIcon, &WarningSign},
+                                                       {kInformationIcon, &InformationSign}}));
 }
 
 }  // namespace sim::device

@@ -12,6 +12,14 @@ constexpr uint16_t kFolderIcon = 2;       // shell32: a folder
 constexpr uint16_t kDocumentIcon = 3;     // shell32: a file that is no program
 constexpr uint16_t kProgramFileIcon = 4;  // shell32: a program without an icon of its own
 
+// The system's icons, by their IDI_ numbers, as the resources of coredll.
+constexpr const wchar_t* kSystemIcons = L"coredll";
+constexpr uint16_t kApplicationIcon = 32512;  // IDI_APPLICATION
+constexpr uint16_t kErrorIcon = 32513;        // IDI_HAND
+constexpr uint16_t kQuestionIcon = 32514;     // IDI_QUESTION
+constexpr uint16_t kWarningIcon = 32515;      // IDI_EXCLAMATION
+constexpr uint16_t kInformationIcon = 32516;  // IDI_ASTERISK
+
 // Draws the icons and registers them as the programs' resources; the drawing
 // is done once per host process, like the linked programs' registration.
 void RegisterDeviceIcons();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "device/DeviceIcons.h"
 #include "kernel/Image.h"
 #include "shell/ShellServices.h"
 #include "sim/Device.h"
@@ -73,6 +74,20 @@ const gdi::ResourceName* FirstIconGroup(const std::vector<gdi::Resource>& resour
     return first;
 }
 
+// The system's icons are shared: one icon of no process for each size asked
+// for, never destroyed and never a leak.
+HICON SystemIcon(Device& device, const char* call, const gdi::ResourceName& group, int width, int height) {
+    if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    for (const auto& [value, icon] : Services(device).icons)
+        if (icon.owner == 0 && icon.program == device::kSystemIcons && icon.group.numeric && group.numeric &&
+            icon.group.id == group.id && icon.image.width == width && icon.image.height == height)
+            return reinterpret_cast<HICON>(value);
+    DWORD error = 0;
+    HICON icon = gdi::ProgramIcon(device, 0, device::kSystemIcons, &group, width, height, &error);
+    if (icon == nullptr) device.NoteUnmodelled(call, "system icon " + NameText(group));
+    return icon != nullptr ? icon : Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+}
+
 }  // namespace
 
 void Device::RegisterProgramResources(const std::wstring& program, const std::string& hostResPath) {
@@ -128,10 +143,7 @@ HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int widt
     gdi::ResourceName group = IS_INTRESOURCE(name)
                                   ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
                                   : gdi::ResourceName::Text(name);
-    if (instance == nullptr) {
-        device.NoteUnmodelled(call, "system icon " + NameText(group));
-        return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
-    }
+    if (instance == nullptr) return SystemIcon(device, call, group, width, height);
     if (instance != caller.instance) {
         if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
             device.NoteUnmodelled(call, "icons of a library");

@@ -60,6 +60,7 @@ void MakeForeground(HWND window) {
         return;
     }
     state.foreground = window;
+    if (Window* record = FindWindowRecord(window)) JournalWindow(*record, "window-foreground");
     ForegroundChanged();
     ThreadUserState* oldQueue = QueueOfWindow(old);
     ThreadUserState* newQueue = QueueOfWindow(window);

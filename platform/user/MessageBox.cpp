@@ -1,37 +1,20 @@
-// Message boxes. A box is modal: MessageBoxW runs a message loop on the
-// calling thread until the scripted person answers, so the thread's timers,
-// hot keys and sent messages keep reaching its windows meanwhile; key and pen
-// input for the thread's windows goes to the box and is dropped. The owner is
-// disabled while the box is open.
+// Message boxes. A box is modal: MessageBoxW makes the box's window
+// (MessageBoxWindow.cpp), disables the owner and runs a message loop on the
+// calling thread until the box is answered, by its keys, its buttons or the
+// scripted person, so the thread's timers, hot keys and sent messages keep
+// reaching its windows meanwhile. Then the owner is enabled again before the
+// box goes, so that the activation returns to it.
 #include <algorithm>
 
 #include "sim/Device.h"
 #include "sim/Text.h"
+#include "user/MessageBoxWindow.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
 
 namespace sim::user {
 
 namespace {
-
-std::vector<int> ButtonsOf(UINT type) {
-    switch (type & 0x0Fu) {
-    case MB_OK:
-        return {IDOK};
-    case MB_OKCANCEL:
-        return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO:
-        return {IDYES, IDNO};
-    case MB_RETRYCANCEL:
-        return {IDRETRY, IDCANCEL};
-    default:
-        return {};
-    }
-}
 
 std::string AnswerName(int answer) {
     switch (answer) {
@@ -54,23 +37,6 @@ std::string AnswerName(int answer) {
     }
 }
 
-// Gives the box the answer when its buttons offer it; else it stays open.
-bool Answer(Device& device, MessageBoxState& box, int answer) {
-    std::vector<int> buttons = ButtonsOf(box.type);
-    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
-        device.NoteUnmodelled("MessageBoxW", "answer " + AnswerName(answer) + " is not a button of the box " +
-                                                 Quote(box.caption) + " (type " + Hex(box.type, 8) + ")");
-        return false;
-    }
-    box.answer = answer;
-    if (box.thread != nullptr) device.scheduler.MakeReady(box.thread);
-    return true;
-}
-
-bool IsInput(UINT message) {
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
-}
-
 struct OpenBox {
     UserState& state;
     std::shared_ptr<MessageBoxState> box;
@@ -80,7 +46,61 @@ struct OpenBox {
     }
 };
 
+// Runs the thread's messages until the box has its answer; false when a
+// WM_QUIT or the end of the box's window ended it first.
+bool RunModalLoop(MessageBoxState& box) {
+    ThreadUserState& queue = QueueOf(*box.thread);
+    Filter everything;
+    while (box.answer == 0) {
+        RunSentMessages(queue);
+        if (box.answer != 0) break;
+        if (FindWindowRecord(box.window) == nullptr) return false;  // gone with its owner
+        MSG message;
+        if (TakeMessage(queue, everything, true, &message)) {
+            if (message.message == WM_QUIT) {
+                // The box ends and hands the quit on to the thread's own loop.
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return false;
+            }
+            DispatchMessageW(&message);
+            continue;
+        }
+        WaitForMessages(queue);
+    }
+    return true;
+}
+
 }  // namespace
+
+std::vector<int> ButtonsOf(UINT type) {
+    switch (type & 0x0Fu) {
+    case MB_OK:
+        return {IDOK};
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {};
+    }
+}
+
+bool Answer(Device& device, MessageBoxState& box, int answer) {
+    if (std::find(box.buttons.begin(), box.buttons.end(), answer) == box.buttons.end()) {
+        device.NoteUnmodelled("MessageBoxW", "answer " + AnswerName(answer) + " is not a button of the box " +
+                                                 Quote(box.caption) + " (type " + Hex(box.type, 8) + ")");
+        return false;
+    }
+    box.answer = answer;
+    if (box.thread != nullptr) device.scheduler.MakeReady(box.thread);
+    return true;
+}
 
 void PersonAnswer(Device& device, int answer) {
     UserState& state = *device.user;
@@ -108,7 +128,6 @@ using sim::user::FindWindowRecord;
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     sim::Device& device = Dev();
-    sim::Thread* self = device.CurrentThread();
     sim::UserState& state = sim::user::State();
     Window* ownerWindow = owner == nullptr ? nullptr : FindWindowRecord(owner);
     std::string ownerText = ownerWindow == nullptr
@@ -120,9 +139,11 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (sim::user::ButtonsOf(type).empty()) device.NoteUnmodelled("MessageBoxW", "buttons " + sim::Hex(type & 0x0F));
 
     auto box = std::make_shared<sim::MessageBoxState>();
-    box->thread = self;
+    box->thread = device.CurrentThread();
     box->type = type;
     box->caption = captionText;
+    box->text = sim::WideOf(text);
+    box->buttons = sim::user::ButtonsOf(type);
     state.boxes.push_back(box);
     sim::user::OpenBox open{state, box};
     if (!state.queuedAnswers.empty()) {
@@ -130,35 +151,17 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         state.queuedAnswers.pop_front();
         sim::user::Answer(device, *box, answer);
     }
-    bool disabledOwner = false;
-    if (ownerWindow != nullptr && IsWindowEnabled(owner)) {
-        EnableWindow(owner, FALSE);
-        disabledOwner = true;
-    }
+    HWND ownerTop = ownerWindow == nullptr ? nullptr : sim::user::TopLevelOf(owner);
+    bool disabledOwner = ownerTop != nullptr && IsWindowEnabled(ownerTop);
+    if (disabledOwner) EnableWindow(ownerTop, FALSE);
 
-    sim::ThreadUserState& queue = sim::user::QueueOf(*self);
-    bool quit = false;
-    sim::user::Filter everything;
-    while (box->answer == 0) {
-        sim::user::RunSentMessages(queue);
-        if (box->answer != 0) break;
-        MSG message;
-        if (sim::user::TakeMessage(queue, everything, true, &message)) {
-            if (message.message == WM_QUIT) {
-                // The box ends and hands the quit on to the thread's own loop.
-                PostQuitMessage(static_cast<int>(message.wParam));
-                quit = true;
-                break;
-            }
-            if (!sim::user::IsInput(message.message)) DispatchMessageW(&message);
-            continue;
-        }
-        sim::user::WaitForMessages(queue);
-    }
-    if (disabledOwner && FindWindowRecord(owner) != nullptr) EnableWindow(owner, TRUE);
-    int answer = quit ? 0 : box->answer;
+    bool answered = sim::user::CreateMessageBoxWindow(*box, ownerTop) != nullptr && sim::user::RunModalLoop(*box);
+    if (box->answer != 0) answered = true;
+    if (disabledOwner && FindWindowRecord(ownerTop) != nullptr) EnableWindow(ownerTop, TRUE);
+    sim::user::DestroyMessageBoxWindow(*box);
+    int answer = answered ? box->answer : 0;
     device.Log("message-box-answer",
-               "answer=" + (quit ? std::string("none") : sim::user::AnswerName(answer)) + " caption=" +
+               "answer=" + (answered ? sim::user::AnswerName(answer) : std::string("none")) + " caption=" +
                    sim::Quote(captionText));
     return answer;
 }

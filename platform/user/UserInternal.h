@@ -62,6 +62,12 @@ void PostInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void PaintChanged(Window& window, bool invalid);
 
+// Journal lines of top-level windows (WindowJournal.cpp): `kind` is
+// window-shown, window-hidden, window-foreground, window-moved or
+// window-destroyed; child windows write nothing.
+void JournalWindow(const Window& window, const char* kind);
+std::string WindowText(const Window& window);  // class="..." title="..." process=... rect=x,y,w,h
+
 // DefWindowProcW's WM_GETICON and WM_SETICON (WindowIcons.cpp).
 LRESULT WindowIconMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -134,10 +134,26 @@ struct HotKey {
     UINT Combination() const { return (modifiers & 0x000Fu) << 8 | (virtualKey & 0xFFu); }
 };
 
+// Where a message box's parts lie, in its window's coordinates (the box is
+// a popup without a frame of the system's: it draws its own).
+struct MessageBoxLayout {
+    SIZE size{};
+    RECT caption{};
+    RECT icon{};                 // empty without an icon
+    RECT text{};
+    std::vector<RECT> buttons;   // in the order of MessageBoxState::buttons
+};
+
 struct MessageBoxState {
     Thread* thread = nullptr;
     UINT type = 0;
     std::wstring caption;
+    std::wstring text;
+    std::vector<int> buttons;    // the answers, left to right
+    HWND window = nullptr;       // the box's own window while it is open
+    HICON icon = nullptr;
+    MessageBoxLayout layout;
+    int pressed = -1;            // the button the pen went down on
     int answer = 0;              // 0 while open
 };
 

@@ -91,6 +91,7 @@ void Free(Window& window, bool abandoned) {
     ReleaseWindowHotKeys(handle, abandoned ? "thread-end" : "destroy");
     OnWindowGone(window);
     if (window.invalid) PaintChanged(window, false);
+    JournalWindow(window, "window-destroyed");
     UnlinkFromOrder(window);
     if (window.windowClass) --window.windowClass->windows;
     state.windows.erase(reinterpret_cast<uintptr_t>(handle));
@@ -155,6 +156,7 @@ BOOL Show(Window& window, bool visible, bool activate) {
             window.style &= ~WS_VISIBLE;
             ValidateTree(window);
         }
+        JournalWindow(window, visible ? "window-shown" : "window-hidden");
         SendNotify(handle, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
         Window* record = FindWindowRecord(handle);
         if (record == nullptr) return wasVisible;
@@ -598,6 +600,10 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         rect.bottom = rect.top + std::max(0, height);
     }
     window->rect = rect;
+    bool moved = before.left != rect.left || before.top != rect.top;
+    bool sized = (before.right - before.left) != (rect.right - rect.left) ||
+                 (before.bottom - before.top) != (rect.bottom - rect.top);
+    if ((moved || sized) && IsWindowVisible(handle)) sim::user::JournalWindow(*window, "window-moved");
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
             sim::user::MakeTopmost(*window, insertAfter == HWND_TOPMOST);
@@ -609,9 +615,6 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
             sim::user::LinkAfter(*window, insertAfter);
         }
     }
-    bool moved = before.left != rect.left || before.top != rect.top;
-    bool sized = (before.right - before.left) != (rect.right - rect.left) ||
-                 (before.bottom - before.top) != (rect.bottom - rect.top);
     if (sized) {
         RECT client = sim::user::ClientRect(*window);
         sim::user::SendNotify(handle, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
