@@ -8,6 +8,8 @@
 #include "service/PressState.h"
 #include "service/ServiceState.h"
 #include "service/actions/BuiltInActions.h"
+#include "service/windows/ActionMenu.h"
+#include "service/windows/TaskManager.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
 
@@ -30,8 +32,14 @@ static void RunBusyGuarded(UINT message) {
     if (service->busy) return;
     service->busy = true;
     switch (message) {
+        case WM_BTN_TASK_MANAGER:
+            ShowTaskManager(service->instance, &service->config);
+            break;
+        case WM_BTN_ACTION_MENU:
+            ShowActionMenu(service->instance, &service->config);
+            break;
         default:
-            // The tool windows are not part of the service yet.
+            // The memory, uptime and date and time windows are not part of the service yet.
             break;
     }
     service->busy = false;

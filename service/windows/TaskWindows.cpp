@@ -1,5 +1,10 @@
 #include "service/windows/TaskWindows.h"
 
+#include <string.h>
+
+#include "config/WideText.h"
+#include "resources/ResourceIds.h"
+
 PROCESS_LOCAL(TaskWindowState, g_taskWindows);
 
 TaskWindowState* TaskWindows() { return g_taskWindows.Get(); }
@@ -47,6 +52,27 @@ static DWORD ProcessOf(HWND window) {
     return process;
 }
 
+// The window's own icon, else its class's (both only borrowed), else the
+// shell's icon of the program file, which the list then owns.
+static void FindRowIcon(TaskListEntry* entry) {
+    entry->ownIcon = false;
+    entry->icon = reinterpret_cast<HICON>(SendMessageW(entry->window, WM_GETICON, ICON_BIG, 0));
+    if (entry->icon == NULL) entry->icon = reinterpret_cast<HICON>(GetClassLongW(entry->window, GCL_HICON));
+    if (entry->icon != NULL) return;
+    HANDLE process = OpenProcess(0, FALSE, entry->ownerProcess);
+    if (process == NULL) return;
+    WCHAR path[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(reinterpret_cast<HMODULE>(process), path, MAX_PATH);
+    CloseHandle(process);
+    if (length == 0) return;
+    path[length < MAX_PATH ? length : MAX_PATH] = 0;
+    SHFILEINFO info;
+    memset(&info, 0, sizeof(info));
+    if (SHGetFileInfo(path, 0, &info, sizeof(info), SHGFI_ICON | SHGFI_LARGEICON) == 0) return;
+    entry->icon = info.hIcon;
+    entry->ownIcon = info.hIcon != NULL;
+}
+
 static bool IsCandidate(const TaskWindowState* state, HWND window) {
     if (!IsWindowVisible(window)) return false;
     if (state->skipDesktop && window == GetDesktopWindow()) return false;
@@ -69,9 +95,20 @@ BOOL CALLBACK CollectTaskWindow(HWND window, LPARAM) {
     entry->ownerProcess = ProcessOf(window);
     // The shell's own windows, the desktop among them, cannot be closed.
     entry->closable = entry->ownerProcess != ProcessOf(GetDesktopWindow()) ? 1 : 0;
-    // The window's own icon belongs to the window: it is only borrowed.
-    entry->icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
-    entry->ownIcon = false;
+    FindRowIcon(entry);
     ++state->count;
     return TRUE;
+}
+
+void AddDesktopRow(HINSTANCE instance, int iconSize) {
+    TaskWindowState* state = TaskWindows();
+    if (state->count >= MAX_TASK_ROWS) return;
+    TaskListEntry* entry = &state->entries[state->count];
+    entry->window = GetDesktopWindow();
+    entry->icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TODAY), IMAGE_ICON, iconSize, iconSize, 0));
+    entry->ownIcon = entry->icon != NULL;
+    CopyBounded(entry->title, L"Today", TASK_TITLE_CHARS);
+    entry->ownerProcess = ProcessOf(entry->window);
+    entry->closable = 0;
+    ++state->count;
 }

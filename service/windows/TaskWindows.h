@@ -18,6 +18,10 @@ struct TaskListEntry {
 };
 
 enum TaskWindowMode { TaskModeTasks, TaskModeMenu };
+enum TaskResult { TaskResultNone = 0, TaskResultActivate = 1, TaskResultClose = 2 };
+// Selections above the rows: the header's two cells.
+enum { SELECT_BATTERY = -2, SELECT_MEMORY = -1 };
+enum { HEADER_TEXT_CHARS = 32, TASK_TIMEOUT_TICKS = 30, TIMEOUT_PEN_DOWN = -1 };
 
 struct TaskWindowState {
     TaskWindowMode mode;
@@ -27,6 +31,21 @@ struct TaskWindowState {
     bool skipDesktop;
     bool running;  // the task manager or the action menu is being shown
     HWND window;   // while the window exists
+
+    // While the window is open.
+    HINSTANCE instance;
+    int selection;  // SELECT_BATTERY, SELECT_MEMORY or a row
+    int firstVisible;
+    int visibleRows;
+    int margin, iconSize, rowHeight, arrowHeight;
+    int timeout;  // window ticks; TIMEOUT_PEN_DOWN while the pen is down
+    TaskResult result;
+    volatile bool open;
+    int penX, penY;
+    WCHAR batteryText[HEADER_TEXT_CHARS];
+    WCHAR memoryText[HEADER_TEXT_CHARS];
+    int batteryCellWidth, memoryCellWidth;
+    HICON closeIcon, memoryIcon, batteryIcon;
 };
 
 TaskWindowState* TaskWindows();
@@ -37,5 +56,7 @@ BOOL CALLBACK CollectTaskWindow(HWND window, LPARAM param);
 void ClearTaskList();
 // Destroys the icons the list obtained itself, forgets the others and empties the list.
 void ReleaseTaskList();
+// Appends the desktop as the "Today" row; its icon is the list's own.
+void AddDesktopRow(HINSTANCE instance, int iconSize);
 
 #endif

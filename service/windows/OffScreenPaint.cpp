@@ -1,0 +1,19 @@
+#include "service/windows/ToolWindow.h"
+
+void PaintOffScreen(HWND window, ToolWindowPainter draw) {
+    PAINTSTRUCT paint;
+    HDC screen = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    int width = client.right - client.left;
+    int height = client.bottom - client.top;
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ displaced = SelectObject(memory, bitmap);
+    draw(memory, &client);
+    BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    EndPaint(window, &paint);
+    SelectObject(memory, displaced);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}

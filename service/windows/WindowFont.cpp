@@ -1,0 +1,32 @@
+#include "service/windows/ToolWindow.h"
+
+#include <string.h>
+
+enum { BOLD_WEIGHT = 700 };
+
+LOGFONTW SystemLogFont() {
+    LOGFONTW font;
+    memset(&font, 0, sizeof(font));
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(font), &font);
+    return font;
+}
+
+int SystemFontPixels() {
+    LOGFONTW font = SystemLogFont();
+    return font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+}
+
+void SelectSlotFont(FontSlot* slot, HDC dc, int pixelSize, bool bold) {
+    if (slot->displaced != NULL) {
+        HGDIOBJ windowFont = SelectObject(dc, slot->displaced);
+        if (windowFont != NULL) DeleteObject(windowFont);
+        slot->displaced = NULL;
+    }
+    if (pixelSize <= 0) return;
+    LOGFONTW font = SystemLogFont();
+    font.lfHeight = -pixelSize;
+    if (bold) font.lfWeight = BOLD_WEIGHT;
+    HFONT created = CreateFontIndirectW(&font);
+    if (created == NULL) return;
+    slot->displaced = static_cast<HFONT>(SelectObject(dc, created));
+}
