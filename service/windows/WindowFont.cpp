@@ -29,4 +29,6 @@ void SelectSlotFont(FontSlot* slot, HDC dc, int pixelSize, bool bold) {
     HFONT created = CreateFontIndirectW(&font);
     if (created == NULL) return;
     slot->displaced = static_cast<HFONT>(SelectObject(dc, created));
+    // A DC that refused the font leaves nothing to restore: the font goes now.
+    if (slot->displaced == NULL) DeleteObject(created);
 }

@@ -41,7 +41,7 @@ struct ServiceFixture : ::testing::Test {
         device.RunFor(5000);
         EXPECT_FALSE(device.Running(id)) << "the service did not end on quit";
         for (const sim::LeakReport& leak : device.Leaks())
-            EXPECT_NE(leak.process, "Morvik.exe") << "the service left something behind";
+            EXPECT_NE(leak.process, "Morvik.exe") << "the service left something behind\n" << device.journal.Text();
     }
 
     void WriteConfig(const std::string& text) {

@@ -52,7 +52,8 @@ const DispatchCase kDispatch[] = {
       "shell-key to=taskbar vk=VK_TVOLUMEUP up", "shell-key to=taskbar vk=VK_LWIN up"},
      false},
     {6, Keystroke({"0x5B down", "0x5B up"}), {}, true},
-    {7, {}, {}, true, WM_BTN_TASK_MANAGER},
+    // The task manager it opens asks each application window for its icon.
+    {7, {}, {"Morvik.exe send to=Tray title=\"Tray\" msg=0x007F wParam=0x1"}, false, WM_BTN_TASK_MANAGER},
     {8, ShellHotKey(112, "0x00700000", "0x00701000"), ShellHotKey(0, "0x00700000", "0x00701000"), false},
     {9, ShellHotKey(113, "0x00710000", "0x00711000"), ShellHotKey(1, "0x00710000", "0x00711000"), false},
     {10, {"Morvik.exe display-power state=off value=4"}, {}, true},
@@ -154,6 +155,12 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
         size_t from = device.journal.Size();
         ControlMessageSpy::arrivals.clear();
         Run(c.code);
+        // The menu the action opened stays until it is answered: it is cancelled.
+        if (c.posts == WM_BTN_ACTION_MENU) {
+            device.Call([] { PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0); },
+                        L"sender.exe");
+            device.RunFor(500);
+        }
         std::vector<std::string> arrived = {ControlMessageSpy::Arrival(WM_BTN_RUN_ACTION, c.code, 0, 0)};
         if (c.posts != 0) arrived.push_back(ControlMessageSpy::Arrival(c.posts, 0, 0, 0));
         EXPECT_EQ(ControlMessageSpy::arrivals, arrived);
