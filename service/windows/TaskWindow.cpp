@@ -227,7 +227,8 @@ static LRESULT CALLBACK TaskWindowProc(HWND window, UINT message, WPARAM wParam,
             return 0;
         case WM_ACTIVATE:
             // Another window became active: the window goes without a choice.
-            if (LOWORD(wParam) == WA_INACTIVE) EndLoop(state, TaskResultNone);
+            // Hiding it after a choice deactivates it too, which must not undo the choice.
+            if (LOWORD(wParam) == WA_INACTIVE && state->open) EndLoop(state, TaskResultNone);
             return 0;
         case WM_DESTROY:
             KillTimer(window, TASK_WINDOW_TIMER_ID);

@@ -5,9 +5,12 @@
 #include <algorithm>
 
 #include "service/actions/BuiltInActions.h"
+#include "service/actions/ControlMessageSpy.h"
 
 namespace {
 
+const char kTaskWindowShown[] = "Morvik.exe window-shown class=\"MorvikTaskManWindow\"";
+const char kTaskWindowDestroyed[] = "Morvik.exe window-destroyed class=\"MorvikTaskManWindow\"";
 const char kNoticeClass[] = "clsid={85EE47B2-57D7-EEFE-8E7A-36480443D062}";
 
 struct DispatchCase {
@@ -52,8 +55,10 @@ const DispatchCase kDispatch[] = {
       "shell-key to=taskbar vk=VK_TVOLUMEUP up", "shell-key to=taskbar vk=VK_LWIN up"},
      false},
     {6, Keystroke({"0x5B down", "0x5B up"}), {}, true},
-    // The task manager it opens asks each application window for its icon.
-    {7, {}, {"Morvik.exe send to=Tray title=\"Tray\" msg=0x007F wParam=0x1"}, false, WM_BTN_TASK_MANAGER},
+    // The task manager opens, asking each application window for its icon, and goes on its timeout.
+    {7, {kTaskWindowShown, kTaskWindowDestroyed},
+     {"Morvik.exe send to=Tray title=\"Tray\" msg=0x007F wParam=0x1", kTaskWindowShown, kTaskWindowDestroyed}, false,
+     WM_BTN_TASK_MANAGER},
     {8, ShellHotKey(112, "0x00700000", "0x00701000"), ShellHotKey(0, "0x00700000", "0x00701000"), false},
     {9, ShellHotKey(113, "0x00710000", "0x00711000"), ShellHotKey(1, "0x00710000", "0x00711000"), false},
     {10, {"Morvik.exe display-power state=off value=4"}, {}, true},
@@ -76,7 +81,7 @@ const DispatchCase kDispatch[] = {
     {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
     {25, {}, {}, true, WM_BTN_DATE_TIME},
     {26, Notice(16, "WLAN on"), {}, true},
-    {27, {}, {}, true, WM_BTN_ACTION_MENU},
+    {27, {kTaskWindowShown, kTaskWindowDestroyed}, {}, true, WM_BTN_ACTION_MENU},
     {28, {"Morvik.exe connmgr-request network=", "device ras-connect entry=\"GPRS Internet\""}, {}, true},
     // The connection that 28 made is hung up, so nothing is requested.
     {29, {"Morvik.exe ras-hang-up entry=\"GPRS Internet\""}, {}, true},
@@ -93,49 +98,6 @@ const DispatchCase kDispatch[] = {
     {35, {"Morvik.exe key-inject vk=0x7F down", "Morvik.exe key-inject vk=0x7F up", "cprog.exe speakerphone state=on"}, {}, true},
     {36, {"camera-setting value=1"}, {}, true},
     {37, {"Morvik.exe radio-set name=\"Phone\" type=2 state=0 was=1", "Morvik.exe radio-set name=\"Phone Data\" type=2 state=0 was=1"}, {}, true},
-};
-
-// The control messages that reach the service's window, taken by subclassing
-// it. The depth is the number of control messages being handled when one
-// arrives: 0 for one the message loop delivered, more for one sent from
-// inside the handling of another.
-struct ControlMessageSpy {
-    static inline HWND target = nullptr;
-    static inline WNDPROC original = nullptr;
-    static inline int depth = 0;
-    static inline std::vector<std::string> arrivals;
-
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (window != target) return DefWindowProcW(window, message, wParam, lParam);
-        bool control = message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION;
-        if (control) arrivals.push_back(Arrival(message, wParam, lParam, depth));
-        depth += control;
-        LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
-        depth -= control;
-        return result;
-    }
-    static std::string Arrival(UINT message, WPARAM wParam, LPARAM lParam, int depth) {
-        return std::to_string(message) + " wParam=" + std::to_string(wParam) + " lParam=" + std::to_string(lParam) +
-               " depth=" + std::to_string(depth);
-    }
-    // Run on a thread of the service's process.
-    static void Install(HWND serviceWindow) {
-        target = serviceWindow;
-        depth = 0;
-        arrivals.clear();
-        // The stand-in names window procedures by a number, which a window of
-        // the spy's own class gives.
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = Proc;
-        windowClass.lpszClassName = L"ControlMessageSpy";
-        RegisterClassW(&windowClass);
-        HWND carrier = CreateWindowExW(0, L"ControlMessageSpy", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-        LONG spy = GetWindowLongW(carrier, GWL_WNDPROC);
-        DestroyWindow(carrier);
-        UnregisterClassW(L"ControlMessageSpy", nullptr);
-        LONG previous = SetWindowLongW(serviceWindow, GWL_WNDPROC, spy);
-        original = reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(static_cast<uint32_t>(previous)));
-    }
 };
 
 struct DispatchTest : ActionsFixture, ::testing::WithParamInterface<const char*> {
