@@ -20,7 +20,7 @@ foreach(scenario ${scenarios})
   get_filename_component(name ${scenario} NAME_WE)
   set(log ${WORK}/${name}.log)
   execute_process(
-    COMMAND ${EMU} run ${scenario} --device ${WORK}/${name}
+    COMMAND ${EMU} run ${scenario} --device ${WORK}/${name} --out ${WORK}/${name}-out
     OUTPUT_FILE ${log}
     ERROR_VARIABLE errors
     RESULT_VARIABLE code)
