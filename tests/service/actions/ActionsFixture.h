@@ -57,6 +57,17 @@ struct ActionsFixture : ServiceFixture {
     }
 
     // Starts one of the device's applications, which comes to the front.
+    // Turns the screen as a program of the device would.
+    void TurnScreen(DWORD orientation) {
+        device.Call([orientation] {
+            DEVMODEW mode = {};
+            mode.dmSize = sizeof mode;
+            mode.dmFields = DM_DISPLAYORIENTATION;
+            mode.dmDisplayOrientation = orientation;
+            ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr);
+        }, L"turner.exe");
+    }
+
     void StartApplication(const std::wstring& program) {
         ASSERT_NE(device.Start(program), 0u);
         device.RunFor(500);

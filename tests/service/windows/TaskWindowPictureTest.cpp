@@ -27,21 +27,14 @@ struct TaskWindowPictureTest : TaskWindowFixture, ::testing::WithParamInterface<
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty());
         ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.lng", bytes));
-        if (GetParam().landscape) Turn();
+        if (GetParam().landscape) {
+            TurnScreen(DMDO_90);
+            device.RunFor(500);
+        }
         StartWith("0000");
         StartApplication(L"\\Windows\\notes.exe");
         StartApplication(L"\\Windows\\poutlook.exe");
         StartApplication(L"\\Windows\\calendar.exe");
-    }
-    void Turn() {
-        device.Call([] {
-            DEVMODEW mode = {};
-            mode.dmSize = sizeof mode;
-            mode.dmFields = DM_DISPLAYORIENTATION;
-            mode.dmDisplayOrientation = DMDO_90;
-            ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr);
-        }, L"turner.exe");
-        device.RunFor(500);
     }
     std::string Name(const char* window) const { return std::string(window) + "-" + GetParam().suffix; }
 };

@@ -24,13 +24,7 @@ TEST_P(ResolutionClassTest, TheLargerSideAbove321PixelsIsHighAndATurnChangesNoth
     StartWith("0000");
     bool before = false, after = true;
     InService([&] { before = IsHighResScreen(); });
-    device.Call([] {
-        DEVMODEW mode = {};
-        mode.dmSize = sizeof mode;
-        mode.dmFields = DM_DISPLAYORIENTATION;
-        mode.dmDisplayOrientation = DMDO_90;
-        ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr);
-    }, L"turner.exe");
+    TurnScreen(DMDO_90);
     InService([&] { after = IsHighResScreen(); });
     EXPECT_EQ(before, GetParam().high);
     EXPECT_EQ(after, before);
