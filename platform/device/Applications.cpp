@@ -73,6 +73,12 @@ std::string Modifiers() {
     return names.empty() ? "" : " mods=" + names;
 }
 
+void FitWorkArea(HWND window) {
+    RECT area = WorkArea(Dev());
+    SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT Handle(const Application& application, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsKeyMessage(message)) {
         Track(message, wParam);
@@ -92,6 +98,10 @@ LRESULT Handle(const Application& application, HWND window, UINT message, WPARAM
             return 0;
         case WM_PAINT:
             Paint(application, window);
+            return 0;
+        case WM_SETTINGCHANGE:
+            // Maximised to the work area, they follow it when the screen turns.
+            if (wParam == SETTINGCHANGE_RESET) FitWorkArea(window);
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);

@@ -2,13 +2,18 @@
 // profile lists its angles) answers the two queries with CDS_TEST and turns the
 // screen when asked; the screen's width and height swap at 90 and 270 degrees
 // for everything that reads the screen's size. A driver that does not rotate
-// refuses every orientation call with DISP_CHANGE_BADMODE.
+// refuses every orientation call with DISP_CHANGE_BADMODE. After a turn every
+// top-level window hears of the new screen, so that the shell and the
+// applications lay themselves out again.
 #include <cstddef>
+#include <vector>
 
 #include "device/DeviceInfo.h"
 #include "device/DisplayState.h"
+#include "gdi/GdiState.h"
 #include "sim/Device.h"
 #include "user/Painting.h"
+#include "user/UserState.h"
 
 namespace {
 
@@ -19,6 +24,18 @@ bool Allowed(const sim::DisplayState& display, DWORD orientation) {
     return orientation == DMDO_0 ||
            ((orientation == DMDO_90 || orientation == DMDO_180 || orientation == DMDO_270) &&
             (display.orientations & orientation) != 0);
+}
+
+// WM_SETTINGCHANGE with SETTINGCHANGE_RESET, as Windows Mobile sends it for a
+// turn, then WM_DISPLAYCHANGE with the depth and the new size. The system
+// sends them, no program does: they are no `send` lines, and nobody waits.
+void TellTopLevelWindows(sim::Device& device, sim::device::ScreenSize screen) {
+    if (!device.user) return;
+    WPARAM depth = static_cast<WPARAM>(sim::gdi::State(device).bitsPerPixel);
+    LPARAM size = MAKELPARAM(screen.width, screen.height);
+    std::vector<HWND> windows = sim::user::State().topLevel;
+    for (HWND window : windows) sim::user::SendNotify(window, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+    for (HWND window : windows) sim::user::SendNotify(window, WM_DISPLAYCHANGE, depth, size);
 }
 
 }  // namespace
@@ -60,5 +77,6 @@ LONG WINAPI ChangeDisplaySettingsExW(LPCWSTR deviceName, LPDEVMODEW mode, HWND w
                                           " to=" + std::to_string(sim::device::OrientationDegrees(display.orientation)) +
                                           " width=" + std::to_string(screen.width) +
                                           " height=" + std::to_string(screen.height));
+    TellTopLevelWindows(device, screen);
     return DISP_CHANGE_SUCCESSFUL;
 }

@@ -101,6 +101,12 @@ LRESULT CALLBACK PhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         PaintDialer(window);
         return 0;
     }
+    if (message == WM_SETTINGCHANGE && wParam == SETTINGCHANGE_RESET) {
+        // The dialer fills the screen, turned or not.
+        ScreenSize screen = Screen(Dev());
+        SetWindowPos(window, nullptr, 0, 0, screen.width, screen.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 }  // namespace

@@ -186,6 +186,19 @@ void Paint(HWND window, void (*painter)(HWND, HDC, bool)) {
     EndPaint(window, &paint);
 }
 
+// The shell's windows at the screen's size, after a turn of the screen: the
+// task bar across the top, the desktop (its soft-key bar at the bottom) under
+// everything.
+void LayOut() {
+    const ShellRun& run = *g_shell;
+    Device& device = Dev();
+    device::ScreenSize screen = device::Screen(device);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (run.desktop != nullptr) SetWindowPos(run.desktop, nullptr, 0, 0, screen.width, screen.height, flags);
+    if (run.taskBar != nullptr)
+        SetWindowPos(run.taskBar, nullptr, 0, 0, screen.width, device::TaskBarHeight(device), flags);
+}
+
 LRESULT CALLBACK TaskBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HOTKEY) {
         Dev().Log("shell-hotkey", device::HotKeyFields(wParam, lParam));
@@ -206,6 +219,10 @@ LRESULT CALLBACK TaskBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnClockTimer(window, wParam);
         // The Smartphone's home screen shows the time too.
         if (device::IsSmartphone(Dev()) && g_shell->desktop != nullptr) InvalidateRect(g_shell->desktop, nullptr, FALSE);
+        return 0;
+    }
+    if (message == WM_DISPLAYCHANGE) {
+        LayOut();
         return 0;
     }
     if (message == WM_CLOSE) return 0;  // the shell's windows stay

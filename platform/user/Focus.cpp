@@ -21,14 +21,16 @@ ThreadUserState* QueueOfWindow(HWND handle) {
 }
 }  // namespace
 
-void SetFocusOf(ThreadUserState& queue, HWND window) {
+std::shared_ptr<SentMessage> SetFocusOf(ThreadUserState& queue, HWND window) {
     HWND old = queue.focus;
-    if (old == window) return;
+    if (old == window) return nullptr;
     queue.focus = window;
+    std::shared_ptr<SentMessage> last;
     if (old != nullptr && FindWindowRecord(old) != nullptr)
-        SendNotify(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+        last = SendNotify(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (window != nullptr && FindWindowRecord(window) != nullptr)
-        SendNotify(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+        last = SendNotify(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return last;
 }
 
 // Makes a window of its thread the active one, with the messages; the focus
@@ -64,15 +66,20 @@ void MakeForeground(HWND window) {
     ForegroundChanged();
     ThreadUserState* oldQueue = QueueOfWindow(old);
     ThreadUserState* newQueue = QueueOfWindow(window);
+    std::shared_ptr<SentMessage> deactivation;  // the last message that tells the old thread, when queued
     if (oldQueue != nullptr && oldQueue != newQueue) {
         // The thread that had the foreground loses its activation and focus.
         HWND active = oldQueue->active;
         oldQueue->active = nullptr;
         if (active != nullptr && FindWindowRecord(active) != nullptr)
-            SendNotify(active, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(window));
-        SetFocusOf(*oldQueue, nullptr);
+            deactivation = SendNotify(active, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(window));
+        if (auto killFocus = SetFocusOf(*oldQueue, nullptr)) deactivation = killFocus;
     }
-    if (newQueue != nullptr && state.foreground == window) ActivateInThread(*newQueue, window, old);
+    if (newQueue == nullptr || state.foreground != window) return;
+    // As on the device, the window that leaves hears of it before the one that
+    // comes, whichever thread runs first (raising the new one woke its thread).
+    QueueBehind(*newQueue, deactivation);
+    if (state.foreground == window && FindWindowRecord(window) != nullptr) ActivateInThread(*newQueue, window, old);
 }
 
 // The window that leaves hands the activation to its owner when the owner
@@ -141,7 +148,9 @@ BOOL WINAPI SetForegroundWindow(HWND handle) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    BringWindowToTop(top);
+    // Raised without activating it on its own: the foreground change below
+    // deactivates the old window first.
+    SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (FindWindowRecord(top) == nullptr) return FALSE;
     sim::user::MakeForeground(top);
     return TRUE;

@@ -151,6 +151,44 @@ struct RunningGuard {
     }
 };
 
+void RunOne(ThreadUserState& queue, const std::shared_ptr<SentMessage>& sent) {
+    queue.running.push_back(sent);
+    RunningGuard guard{queue, sent};
+    LRESULT result = 0;
+    Window* window = FindWindowRecord(sent->window);
+    if (window != nullptr && window->thread == queue.thread)
+        result = CallProcedure(sent->window, sent->message, sent->wParam, sent->lParam);
+    sent->result = result;
+    sent->done = true;
+    if (sent->sender != nullptr) Dev().scheduler.MakeReady(sent->sender);
+}
+
+// The messages sent to the thread whose senders wait for them, ahead of the rest.
+void RunAwaitedSends(ThreadUserState& queue) {
+    for (;;) {
+        auto& list = queue.sent;
+        auto found = std::find_if(list.begin(), list.end(), [](const auto& sent) { return sent->sender != nullptr; });
+        if (found == list.end()) return;
+        std::shared_ptr<SentMessage> sent = *found;
+        list.erase(found);
+        RunOne(queue, sent);
+    }
+}
+
+// Blocks the queue's thread (the calling one) until a message it did not send
+// itself has run, or its receiver ended; `serve` runs what is sent to the thread meanwhile.
+void Await(ThreadUserState& queue, SentMessage& awaited, void (*serve)(ThreadUserState&)) {
+    WaitFlag waiting(queue.waitingForReply);
+    for (;;) {
+        serve(queue);
+        if (awaited.done) return;
+        // Woken when it has run (as a sender is); only while blocked here.
+        awaited.sender = queue.thread;
+        Dev().scheduler.Block();
+        awaited.sender = nullptr;
+    }
+}
+
 }  // namespace
 
 ThreadUserState& QueueOf(Thread& thread) {
@@ -173,12 +211,12 @@ LRESULT CallProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     return proc(handle, message, wParam, lParam);
 }
 
-void SendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+std::shared_ptr<SentMessage> SendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = FindWindowRecord(handle);
-    if (window == nullptr || window->thread == nullptr || window->thread->finished) return;
+    if (window == nullptr || window->thread == nullptr || window->thread->finished) return nullptr;
     if (window->thread == Dev().CurrentThread()) {
         CallProcedure(handle, message, wParam, lParam);
-        return;
+        return nullptr;
     }
     auto sent = std::make_shared<SentMessage>();
     sent->window = handle;
@@ -188,6 +226,7 @@ void SendNotify(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     ThreadUserState& queue = QueueOf(*window->thread);
     queue.sent.push_back(sent);
     Wake(queue, true);
+    return sent;
 }
 
 bool PostInternal(Thread& thread, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -204,16 +243,26 @@ void RunSentMessages(ThreadUserState& queue) {
     while (!queue.sent.empty()) {
         std::shared_ptr<SentMessage> sent = queue.sent.front();
         queue.sent.pop_front();
-        queue.running.push_back(sent);
-        RunningGuard guard{queue, sent};
-        LRESULT result = 0;
-        Window* window = FindWindowRecord(sent->window);
-        if (window != nullptr && window->thread == queue.thread)
-            result = CallProcedure(sent->window, sent->message, sent->wParam, sent->lParam);
-        sent->result = result;
-        sent->done = true;
-        if (sent->sender != nullptr) Dev().scheduler.MakeReady(sent->sender);
+        if (sent->after) {
+            // What follows the barrier keeps its order; only what a waiting
+            // sender needs runs meanwhile, so that two threads never wait for each other.
+            Await(queue, *sent->after, &RunAwaitedSends);
+            continue;
+        }
+        RunOne(queue, sent);
     }
+}
+
+void QueueBehind(ThreadUserState& queue, const std::shared_ptr<SentMessage>& first) {
+    if (first == nullptr || first->done) return;
+    if (queue.thread == Dev().CurrentThread()) {
+        Await(queue, *first, &RunSentMessages);
+        return;
+    }
+    auto barrier = std::make_shared<SentMessage>();
+    barrier->after = first;
+    queue.sent.push_back(barrier);
+    Wake(queue, true);
 }
 
 bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message) {

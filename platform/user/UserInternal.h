@@ -31,12 +31,18 @@ void MakeTopmost(Window& window, bool topmost);  // and to the top of the band
 void MakeForeground(HWND topLevel);
 void ActivateInThread(ThreadUserState& queue, HWND window, HWND other);
 void ActivateNext(HWND leaving);
-void SetFocusOf(ThreadUserState& queue, HWND window);
+// Returns the last message it queued for another thread, if any.
+std::shared_ptr<SentMessage> SetFocusOf(ThreadUserState& queue, HWND window);
 void DeactivateForDestroy(HWND window);
 void OnWindowGone(Window& window);
 
 // Messages and timers (Message.cpp).
 void RunSentMessages(ThreadUserState& queue);
+// Makes what is sent to a thread from now on run only after `first` (a
+// message sent to another thread) has run: the calling thread, when it is
+// that thread, waits for it here, serving what is sent to it meanwhile;
+// another thread meets a barrier in its queue.
+void QueueBehind(ThreadUserState& queue, const std::shared_ptr<SentMessage>& first);
 struct Filter {
     HWND window = nullptr;
     bool threadOnly = false;

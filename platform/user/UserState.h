@@ -91,6 +91,9 @@ struct SentMessage {
     Thread* sender = nullptr;    // null: nobody waits for the result
     LRESULT result = 0;
     bool done = false;
+    // A barrier in the receiver's queue: what is queued behind it waits until
+    // this message (sent to another thread) has run.
+    std::shared_ptr<SentMessage> after;
 };
 
 // A key or pen message with the key state of the moment it happened.
@@ -203,8 +206,9 @@ ATOM RegisterSystemClass(const WNDCLASSW& windowClass);
 // Calls a window's procedure on the calling thread (which must own it).
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Delivers a message without waiting for it: directly when the calling thread
-// owns the window, else queued as a sent message whose result nobody reads.
-void SendNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// owns the window, else queued as a sent message whose result nobody reads
+// (returned, so that later messages can be queued behind it; null otherwise).
+std::shared_ptr<SentMessage> SendNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts without journaling (the stand-in's own messages). False when full.
 bool PostInternal(Thread& thread, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes the thread run if it waits for messages.

@@ -282,6 +282,7 @@
 #define WM_COPYDATA 0x004Au
 #define WM_NOTIFY 0x004Eu
 #define WM_HELP 0x0053u
+#define WM_DISPLAYCHANGE 0x007Eu
 #define WM_GETICON 0x007Fu
 #define ICON_SMALL 0
 #define ICON_BIG 1

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestDeviceFolder.h"
 #include "device/DisplayState.h"
@@ -16,6 +17,14 @@ int ResidentMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
 }
 
 SYSTEMTIME g_beforeRestart;
+
+// What a top-level window heard of the screen's settings.
+std::vector<MSG> g_settingMessages;
+LRESULT CALLBACK SettingsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTINGCHANGE || message == WM_DISPLAYCHANGE)
+        g_settingMessages.push_back(MSG{window, message, wParam, lParam, 0, {}});
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
 // Turns the screen, keeps the screen's context and restarts the device.
 int RestartMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
@@ -117,16 +126,36 @@ TEST_F(DisplayPowerDeviceTest, ADriverWithoutPowerEscapesSaysSoAndADcKeptIsALeak
 
 TEST_F(DisplayPowerDeviceTest, ARotationTurnsTheScreenForEveryoneAndOnlyToSupportedAngles) {
     BootDevice();
+    g_settingMessages.clear();
     device.Call([&] {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = &SettingsProc;
+        windowClass.lpszClassName = L"Settings";
+        RegisterClassW(&windowClass);
+        HWND window = CreateWindowExW(0, L"Settings", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         DEVMODEW mode = {};
         ASSERT_EQ(Orientation(DM_DISPLAYQUERYORIENTATION, CDS_TEST, &mode), DISP_CHANGE_SUCCESSFUL);
         EXPECT_EQ(mode.dmDisplayQueryOrientation, static_cast<DWORD>(DMDO_90 | DMDO_270));
+        EXPECT_TRUE(g_settingMessages.empty()) << "a query changes nothing";
 
         mode = {};
         mode.dmDisplayOrientation = DMDO_90;
         ASSERT_EQ(Orientation(DM_DISPLAYORIENTATION, CDS_RESET, &mode), DISP_CHANGE_SUCCESSFUL);
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
         EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
+        RECT workArea = {};
+        ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
+        EXPECT_EQ(workArea.right, 320);
+        EXPECT_EQ(workArea.bottom, 240 - GetSystemMetrics(SM_CYMENU));
+        // Every top-level window hears of the turn, a hidden one too.
+        ASSERT_EQ(g_settingMessages.size(), 2u);
+        EXPECT_EQ(g_settingMessages[0].message, static_cast<UINT>(WM_SETTINGCHANGE));
+        EXPECT_EQ(g_settingMessages[0].wParam, static_cast<WPARAM>(SETTINGCHANGE_RESET));
+        EXPECT_EQ(g_settingMessages[1].message, static_cast<UINT>(WM_DISPLAYCHANGE));
+        EXPECT_EQ(g_settingMessages[1].wParam, 16u) << "bits per pixel";
+        EXPECT_EQ(g_settingMessages[1].lParam, MAKELPARAM(320, 240));
+        DestroyWindow(window);
+        UnregisterClassW(L"Settings", nullptr);
         mode = {};
         ASSERT_EQ(Orientation(DM_DISPLAYORIENTATION, CDS_TEST, &mode), DISP_CHANGE_SUCCESSFUL);
         EXPECT_EQ(mode.dmDisplayOrientation, static_cast<DWORD>(DMDO_90));

@@ -384,36 +384,70 @@ TEST_F(WindowTest, AShownWindowTakesTheForegroundUnlessItMayNot) {
     });
 }
 
-TEST_F(WindowTest, TheForegroundMovesBetweenProcessesAndTellsBothWindows) {
-    device.Start(L"\\Windows\\recorder.exe", L"one");
-    device.Start(L"\\Windows\\recorder.exe", L"two");
-    HWND one = WindowOf(L"one");
-    HWND two = WindowOf(L"two");
-    Recorded().messages.clear();
-    device.Call([&] {
-        EXPECT_EQ(GetForegroundWindow(), two);
-        EXPECT_TRUE(SetForegroundWindow(one));
-        EXPECT_EQ(GetForegroundWindow(), one);
-        EXPECT_EQ(GetActiveWindow(), nullptr) << "active windows are per thread";
-    });
-    device.RunFor(1);
-    // Each thread runs its own message when it is next scheduled: the two
-    // come in either order.
-    auto activations = Recorded().Only(WM_ACTIVATE);
-    ASSERT_EQ(activations.size(), 2u);
-    if (activations[0].window == one) std::swap(activations[0], activations[1]);
-    EXPECT_EQ(activations[0].window, two);
-    EXPECT_EQ(LOWORD(activations[0].wParam), WA_INACTIVE);
-    EXPECT_EQ(activations[0].lParam, reinterpret_cast<LPARAM>(one));
-    EXPECT_EQ(activations[1].window, one);
-    EXPECT_EQ(LOWORD(activations[1].wParam), WA_ACTIVE);
-    EXPECT_EQ(activations[1].lParam, reinterpret_cast<LPARAM>(two));
-    device.Call([&] {
-        PostMessageW(one, WM_CLOSE, 0, 0);
-        PostMessageW(two, WM_CLOSE, 0, 0);
-    });
-    device.RunFor(1);
-    EXPECT_TRUE(device.Leaks().empty());
+// However the foreground moves between processes, the window that leaves
+// hears of it before the one that comes, although raising the new one wakes
+// its thread first.
+TEST_F(WindowTest, TheForegroundMovesBetweenProcessesAndTellsTheLeavingWindowFirst) {
+    const UINT kComeForward = WM_APP + 1;
+    struct Move {
+        const char* how;
+        std::function<void(sim::Device&, HWND one)> run;
+    };
+    const Move moves[] = {
+        {"another process calls SetForegroundWindow",
+         [](sim::Device& device, HWND one) { device.Call([&] { EXPECT_TRUE(SetForegroundWindow(one)); }); }},
+        {"the window's own thread calls it",
+         [&](sim::Device& device, HWND one) { device.Call([&] { PostMessageW(one, kComeForward, 0, 0); }); }},
+        {"the person taps the window", [](sim::Device& device, HWND) { device.Tap(120, 40); }},
+    };
+    Recorded().handle = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != kComeForward) return false;
+        SetForegroundWindow(window);
+        *result = 0;
+        return true;
+    };
+    // "two" leaves the top of the screen to "one", where the pen taps.
+    Recorded().setUp[L"two"] = [](HWND window) {
+        SetWindowPos(window, nullptr, 0, 160, 240, 160, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.how);
+        device.Start(L"\\Windows\\recorder.exe", L"one");
+        device.Start(L"\\Windows\\recorder.exe", L"two");
+        HWND one = WindowOf(L"one");
+        HWND two = WindowOf(L"two");
+        device.Call([&] { EXPECT_EQ(GetForegroundWindow(), two); });
+        Recorded().messages.clear();
+        move.run(device, one);
+        device.RunFor(1);
+        device.Call([&] {
+            EXPECT_EQ(GetForegroundWindow(), one);
+            EXPECT_EQ(GetActiveWindow(), nullptr) << "active windows are per thread";
+        });
+        std::vector<Received> steps;
+        for (const Received& step : Recorded().messages)
+            if (step.message == WM_ACTIVATE || step.message == WM_KILLFOCUS || step.message == WM_SETFOCUS)
+                steps.push_back(step);
+        ASSERT_EQ(steps.size(), 4u);
+        EXPECT_EQ(steps[0].window, two);
+        EXPECT_EQ(steps[0].message, static_cast<UINT>(WM_ACTIVATE));
+        EXPECT_EQ(LOWORD(steps[0].wParam), WA_INACTIVE);
+        EXPECT_EQ(steps[0].lParam, reinterpret_cast<LPARAM>(one));
+        EXPECT_EQ(steps[1].window, two);
+        EXPECT_EQ(steps[1].message, static_cast<UINT>(WM_KILLFOCUS));
+        EXPECT_EQ(steps[2].window, one);
+        EXPECT_EQ(steps[2].message, static_cast<UINT>(WM_ACTIVATE));
+        EXPECT_EQ(LOWORD(steps[2].wParam), WA_ACTIVE);
+        EXPECT_EQ(steps[2].lParam, reinterpret_cast<LPARAM>(two));
+        EXPECT_EQ(steps[3].window, one);
+        EXPECT_EQ(steps[3].message, static_cast<UINT>(WM_SETFOCUS));
+        device.Call([&] {
+            PostMessageW(one, WM_CLOSE, 0, 0);
+            PostMessageW(two, WM_CLOSE, 0, 0);
+        });
+        device.RunFor(1);
+        EXPECT_TRUE(device.Leaks().empty());
+    }
 }
 
 TEST_F(WindowTest, TheDesktopWindowIsTheShellsOnceItHasOne) {
