@@ -5,40 +5,20 @@
 // the stand-in's (goal: an idle tick under 2,000).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "sim/Device.h"
-
-int MorvikMain(HINSTANCE, HINSTANCE, LPWSTR, int);
+#include "BenchService.h"
 
 namespace {
 
-constexpr const wchar_t* kProgram = L"\\Program Files\\Morvik\\Morvik.exe";
 constexpr int kTicks = 10000;
 constexpr int kPresses = 1000;
 
-// The service installed by hand on the default device, with a few buttons
-// bound, started and settled.
+// The service with a few buttons bound, and an application in front.
 bool StartService(sim::Device& device, const std::string& folder) {
-    sim::Device::RegisterProgram(L"Morvik", &MorvikMain);
-    sim::Device::RegisterProgramResources(L"Morvik", MORVIK_SERVICE_RES_PATH);
-    std::string error;
-    sim::Profile profile;
-    if (!profile.Load(sim::Device::ProfilesFolder() + "/ppc-phone-wm5.profile", &error)) return false;
-    // The idle tick is measured over more than the three minutes after which the device would suspend itself.
-    profile.Set("power", "idle_suspend_s", "0");
-    if (!device.Boot(profile, "/tmp/morvik-bench-" + folder, true, &error)) return false;
-    std::ifstream in(MORVIK_LNG_PATH, std::ios::binary);
-    std::stringstream language;
-    language << in.rdbuf();
-    device.InstallProgram(kProgram, L"Morvik");
-    sim::storage::WriteWholeFile(device, L"\\Program Files\\Morvik\\Morvik.lng", language.str());
-    sim::storage::WriteWholeFile(device, L"\\Program Files\\Morvik\\Morvik.cfg",
-                                 "Options 0006\r\nKey 40C1 k2043\r\nKey 40C2 a0007 a001b\r\nKey 0075 a0001\r\n");
-    device.Start(kProgram);
-    device.RunFor(5000);
+    if (!bench::StartService(device, folder,
+                             "Options 0006\r\nKey 40C1 k2043\r\nKey 40C2 a0007 a001b\r\nKey 0075 a0001\r\n"))
+        return false;
     device.Start(L"\\Windows\\notes.exe");
     device.RunFor(1000);
     return device.FindProcessByName(L"Morvik.exe") != nullptr;

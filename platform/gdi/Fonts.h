@@ -65,5 +65,9 @@ struct Glyph {
 // The glyph of a character in a font (the fallback face's when the face
 // lacks it). Null when no face can be loaded.
 const Glyph* GlyphOf(const FontInstance& font, wchar_t character);
+// Empties the glyph cache, so that the next text renders its glyphs afresh
+// (the benchmarks measure a first text with it). The glyphs handed out
+// before are gone: only for a moment when no text call is under way.
+void ForgetGlyphs();
 
 }  // namespace sim::gdi

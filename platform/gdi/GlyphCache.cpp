@@ -4,6 +4,7 @@
 // without ClearType: each pixel on or off, from the font's own hand-made
 // bitmaps where it has them (Tahoma's, 8 to 16 pixels) and from the hinted
 // outlines above.
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -24,6 +25,24 @@ struct Cache {
 Cache& TheCache() {
     static Cache* cache = new Cache;
     return *cache;
+}
+
+// The glyphs a thread looked up last, by a slot of their key, in front of the
+// locked map: a text draws the same few characters again and again. A glyph
+// stays where the map put it, so a slot may keep pointing at it until the
+// cache is emptied, which moves the generation on.
+std::atomic<uint64_t> g_generation{1};
+
+struct Recent {
+    uint64_t key = 0;
+    uint64_t generation = 0;
+    const Glyph* glyph = nullptr;
+};
+constexpr size_t kRecentSlots = 512;
+thread_local Recent t_recent[kRecentSlots];
+
+Recent& RecentSlot(uint64_t key) {
+    return t_recent[(key ^ key >> 40 ^ key >> 56) & (kRecentSlots - 1)];
 }
 
 uint64_t KeyOf(const FontInstance& font, wchar_t character) {
@@ -63,12 +82,18 @@ Glyph Render(FT_Face face, FT_UInt index, int pixelsPerEm, bool oblique, bool bo
 }  // namespace
 
 const Glyph* GlyphOf(const FontInstance& font, wchar_t character) {
-    Cache& cache = TheCache();
     uint64_t key = KeyOf(font, character);
+    uint64_t generation = g_generation.load(std::memory_order_acquire);
+    Recent& recent = RecentSlot(key);
+    if (recent.key == key && recent.generation == generation) return recent.glyph;
+    Cache& cache = TheCache();
     {
         std::lock_guard<std::mutex> guard(cache.lock);
         auto found = cache.glyphs.find(key);
-        if (found != cache.glyphs.end()) return &found->second;
+        if (found != cache.glyphs.end()) {
+            recent = Recent{key, generation, &found->second};
+            return &found->second;
+        }
     }
     FT_Face face = FaceHandle(font.face);
     if (face == nullptr) return nullptr;
@@ -84,7 +109,16 @@ const Glyph* GlyphOf(const FontInstance& font, wchar_t character) {
     }
     Glyph glyph = Render(face, index, font.pixelsPerEm, font.oblique, face == FaceHandle(FaceId::TahomaBold));
     std::lock_guard<std::mutex> guard(cache.lock);
-    return &cache.glyphs.emplace(key, std::move(glyph)).first->second;
+    const Glyph* kept = &cache.glyphs.emplace(key, std::move(glyph)).first->second;
+    recent = Recent{key, generation, kept};
+    return kept;
+}
+
+void ForgetGlyphs() {
+    Cache& cache = TheCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.glyphs.clear();
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace sim::gdi

@@ -1,5 +1,7 @@
 #include "gdi/IconPictures.h"
 
+#include <memory>
+
 #include "gdi/Painter.h"
 #include "gdi/ResourceFile.h"
 #include "shell/ShellServices.h"
@@ -82,16 +84,39 @@ IconPicture Scaled(const IconPicture& picture, int width, int height) {
     return scaled;
 }
 
+const IconPicture* PictureToDraw(const IconObject& icon, int width, int height, std::string* error) {
+    if (!icon.decoded) {
+        auto decoded = std::make_shared<IconPicture>();
+        if (!DecodeIcon(icon.image, decoded.get(), error)) return nullptr;
+        icon.decoded = std::move(decoded);
+    }
+    if (width == 0) width = icon.decoded->width;
+    if (height == 0) height = icon.decoded->height;
+    if (width == icon.decoded->width && height == icon.decoded->height) return icon.decoded.get();
+    if (!icon.sized || icon.sized->width != width || icon.sized->height != height)
+        icon.sized = std::make_shared<IconPicture>(Scaled(*icon.decoded, width, height));
+    return icon.sized.get();
+}
+
 void DrawPicture(Painter& painter, int x, int y, const IconPicture& picture, UINT flags) {
     RECT box = {x, y, x + picture.width, y + picture.height};
     int left = x + painter.dc.origin.x, top = y + painter.dc.origin.y;
-    bool masked = (flags & DI_MASK) != 0, colored = (flags & DI_IMAGE) != 0;
+    // Kept below: all bits where the mask is transparent (DI_MASK), none
+    // without the mask. The ink: the colour pixels (DI_IMAGE), or none.
+    uint16_t keepBits = (flags & DI_MASK) != 0 ? 0xFFFF : 0;
+    uint16_t inkBits = (flags & DI_IMAGE) != 0 ? 0xFFFF : 0;
+    bool mono = painter.target.Monochrome();
     painter.Spans(box, [&](uint16_t* row, int sy, int x0, int x1) {
-        for (int sx = x0; sx < x1; ++sx) {
-            size_t at = static_cast<size_t>((sy - top) * picture.width + (sx - left));
-            uint16_t keep = masked && picture.transparent[at] ? 0xFFFF : 0;
-            uint16_t ink = colored ? painter.PixelFor(picture.colors[at]) : 0;
-            row[sx] = static_cast<uint16_t>(((masked ? row[sx] & keep : 0)) ^ ink);
+        size_t first = static_cast<size_t>((sy - top) * picture.width + (x0 - left));
+        // An icon's colours are plain RGB values, never system colours.
+        const uint32_t* colors = picture.colors.data() + first;
+        const uint8_t* transparent = picture.transparent.data() + first;
+        uint16_t* out = row + x0;
+        int count = x1 - x0;
+        for (int i = 0; i < count; ++i) {
+            uint16_t keep = static_cast<uint16_t>(-static_cast<int>(transparent[i] != 0)) & keepBits;
+            uint16_t ink = (mono ? MonoPixelOf(colors[i]) : PixelOf(colors[i])) & inkBits;
+            out[i] = static_cast<uint16_t>((out[i] & keep) ^ ink);
         }
     });
 }
@@ -110,16 +135,16 @@ BOOL WINAPI DrawIconEx(HDC handle, int x, int y, HICON icon, int width, int heig
         return FALSE;
     }
     if (step != 0 || flickerFree != nullptr) device.NoteUnmodelled("DrawIconEx", "animation steps or a flicker-free brush");
-    IconPicture picture;
+    if (width == 0 && (flags & DI_DEFAULTSIZE)) width = GetSystemMetrics(SM_CXICON);
+    if (height == 0 && (flags & DI_DEFAULTSIZE)) height = GetSystemMetrics(SM_CYICON);
     std::string error;
-    if (!DecodeIcon(object->image, &picture, &error)) {
+    const IconPicture* picture = PictureToDraw(*object, width, height, &error);
+    if (picture == nullptr) {
         device.NoteUnmodelled("DrawIconEx", error);
         return FALSE;
     }
-    if (width == 0) width = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CXICON) : picture.width;
-    if (height == 0) height = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CYICON) : picture.height;
     if ((flags & DI_NORMAL) == 0) flags |= DI_NORMAL;
     Painter painter(device, *dc);
-    DrawPicture(painter, x, y, Scaled(picture, width, height), flags);
+    DrawPicture(painter, x, y, *picture, flags);
     return TRUE;
 }

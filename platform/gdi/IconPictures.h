@@ -10,6 +10,10 @@
 
 #include "MorvikPlatform.h"
 
+namespace sim {
+struct IconObject;  // shell/ShellServices.h
+}
+
 namespace sim::gdi {
 
 struct IconImage;  // gdi/ResourceFile.h
@@ -25,6 +29,10 @@ struct IconPicture {
 bool DecodeIcon(const IconImage& image, IconPicture* picture, std::string* error);
 // The picture at another size, each pixel taken from the nearest one.
 IconPicture Scaled(const IconPicture& picture, int width, int height);
+// An icon's picture at a size, decoded and scaled once and kept with the
+// icon, so that an icon drawn again costs only its pixels. Null (and why)
+// when the image cannot be decoded.
+const IconPicture* PictureToDraw(const IconObject& icon, int width, int height, std::string* error);
 // Draws at logical (x, y) with DI_MASK and DI_IMAGE as DrawIconEx takes them:
 // the mask ANDed, then the colours XORed, so transparent pixels keep what is below.
 void DrawPicture(Painter& painter, int x, int y, const IconPicture& picture, UINT flags);

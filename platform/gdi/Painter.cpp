@@ -132,6 +132,14 @@ void Painter::Line(POINT a, POINT b, const PenObject& pen) {
     if (pen.style == PS_NULL) return;
     uint16_t pixel = PixelFor(pen.color);
     int width = std::max(1, pen.width);
+    if (pen.style != PS_DASH && width == 1 && (a.x == b.x || a.y == b.y)) {
+        // Level and upright lines, the frames' and the controls': the span
+        // from a up to b, b itself left out.
+        RECT span = a.y == b.y ? (a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1})
+                               : (a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1});
+        Spans(span, [&](uint16_t* row, int, int x0, int x1) { std::fill(row + x0, row + x1, pixel); });
+        return;
+    }
     int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
     int error = dx + dy;

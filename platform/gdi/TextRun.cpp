@@ -52,8 +52,7 @@ void DrawRun(Painter& painter, const FontInstance& font, int x, int top, const w
             int surfaceLeft = left + painter.dc.origin.x, surfaceTop = glyphTop + painter.dc.origin.y;
             painter.Spans(box, [&](uint16_t* row, int y, int x0, int x1) {
                 const uint8_t* coverage = glyph->coverage.data() + (y - surfaceTop) * glyph->width - surfaceLeft;
-                for (int px = x0; px < x1; ++px)
-                    if (coverage[px] >= 128) row[px] = ink;
+                for (int px = x0; px < x1; ++px) row[px] = coverage[px] >= 128 ? ink : row[px];
             });
         }
         pen += dx != nullptr ? dx[i] : (glyph ? glyph->advance : 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MorvikPlatform.h"
+#include "gdi/IconPictures.h"
 #include "gdi/ResourceFile.h"
 
 namespace sim {
@@ -43,6 +44,9 @@ struct IconObject {
     std::wstring program;
     gdi::ResourceName group;
     gdi::IconImage image;  // the image chosen for the device's icon size
+    // What drawing made of the image: decoded at its first drawing, and at
+    // the size it was last drawn at (gdi/IconPictures.h, PictureToDraw).
+    mutable std::shared_ptr<const gdi::IconPicture> decoded, sized;
 };
 
 struct ShellServices {

@@ -7,6 +7,15 @@ namespace sim {
 
 ResidentProcess::ResidentProcess(Device& device, const std::wstring& imagePath) : device_(device) {
     process_ = device_.CreateProcess(imagePath, nullptr, L"");
+    StartThread();
+}
+
+ResidentProcess::ResidentProcess(Device& device, std::shared_ptr<Process> process)
+    : device_(device), process_(std::move(process)) {
+    StartThread();
+}
+
+void ResidentProcess::StartThread() {
     thread_ = device_.CreateThreadIn(*process_, [this]() -> DWORD {
         for (;;) {
             while (!work_) device_.scheduler.Block();
