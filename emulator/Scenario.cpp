@@ -13,6 +13,7 @@
 #include "sim/DeviceFolder.h"
 #include "sim/HostFile.h"
 #include "sim/Keys.h"
+#include "storage/StorageState.h"
 
 namespace emu {
 
@@ -143,6 +144,23 @@ const VerbInfo kVerbs[] = {
     {"expect", Verb::Expect, true},          {"expect-not", Verb::ExpectNot, true},
     {"expect-exit", Verb::ExpectExit, true}, {"mark", Verb::Mark, true},
 };
+
+// The card's name is the rest of the line; insert-card may end it with the
+// card's size ("insert-card Storage Card size=8G").
+std::string ParseCardName(const std::string& verb, const std::string& line, const std::vector<Token>& tokens,
+                          Command* command) {
+    const std::string& last = tokens.back().text;
+    if (command->verb != Verb::InsertCard || tokens.size() < 3 || last.rfind("size=", 0) != 0) {
+        command->text = RestAfter(line, tokens, 1, true);
+        return "";
+    }
+    uint64_t bytes = 0;
+    if (!sim::storage::ParseSize(last.substr(5), &bytes) || bytes == 0 || bytes > (1ull << 62))
+        return verb + ": bad size '" + last.substr(5) + "' (bytes, or with a K, M or G suffix)";
+    command->number = static_cast<int64_t>(bytes);
+    command->text = RestAfter(line.substr(0, tokens.back().begin), tokens, 1, true);
+    return "";
+}
 
 // Parses one command line (not blank, not a comment). Returns an empty string
 // on success, else the message.
@@ -375,8 +393,7 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         case Verb::InsertCard:
         case Verb::RemoveCard:
             if (count == 0) return name + ": expected a card name";
-            command->text = RestAfter(line, tokens, 1, true);
-            return "";
+            return ParseCardName(name, line, tokens, command);
         case Verb::Expect:
         case Verb::ExpectNot:
             return ParseTextExpectation(name, line, command);
@@ -785,7 +802,7 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             device_.AnswerMessageBox(static_cast<int>(command.number));
             return true;
         case Verb::InsertCard:
-            device_.InsertCard(sim::Widen(command.text));
+            device_.InsertCard(sim::Widen(command.text), static_cast<uint64_t>(command.number));
             return true;
         case Verb::RemoveCard:
             device_.RemoveCard(sim::Widen(command.text));

@@ -5,7 +5,10 @@
 // The profile's [battery] section gives the charge at the first boot (level,
 // percent), the fall per hour of running on battery (drain_per_hour), the
 // rise per hour on the charger (charge_per_hour) and whether the driver gives
-// a percentage at all (reports_percent; some devices give only the flags).
+// a percentage at all (reports_percent; some devices give only the flags),
+// the flag a full battery on the charger reports (full_flag; some drivers
+// report an odd one), and what the readings are made from (capacity_mah,
+// temperature).
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -40,6 +43,9 @@ void MakeFromProfile(Device& device, BatteryState& battery) {
     battery.drainPerHour = ProfileValue(device, "drain_per_hour", 10, 0, 1000);
     battery.chargePerHour = ProfileValue(device, "charge_per_hour", 60, 0, 1000);
     battery.reportsPercent = device.profile.Bool("battery", "reports_percent", true);
+    battery.fullFlag = ProfileValue(device, "full_flag", -1, -1, 255);
+    battery.capacityMah = ProfileValue(device, "capacity_mah", 1200, 100, 10000);
+    battery.temperature = ProfileValue(device, "temperature", 250, -200, 800);
     // The clocks start with the device's first boot, and so does the battery.
     battery.runningAtMark = 0;
     battery.elapsedAtMark = 0;
@@ -93,7 +99,9 @@ SYSTEM_POWER_STATUS_EX2 BatteryStatus(Device& device) {
     status.ACLineStatus = battery.charger ? AC_LINE_ONLINE : AC_LINE_OFFLINE;
     status.BatteryFlag = LevelFlags(percent);
     // On the charger a full battery is no longer charging.
-    if (battery.charger && ChargeNow(device) < kFull) status.BatteryFlag |= BATTERY_FLAG_CHARGING;
+    bool full = ChargeNow(device) >= kFull;
+    if (battery.charger && !full) status.BatteryFlag |= BATTERY_FLAG_CHARGING;
+    if (battery.charger && full && battery.fullFlag >= 0) status.BatteryFlag = static_cast<BYTE>(battery.fullFlag);
     status.BatteryLifePercent = battery.reportsPercent ? static_cast<BYTE>(percent) : BATTERY_PERCENTAGE_UNKNOWN;
     // The driver makes no estimates and has no backup battery to tell of.
     status.BatteryLifeTime = BATTERY_LIFE_UNKNOWN;
@@ -103,6 +111,7 @@ SYSTEM_POWER_STATUS_EX2 BatteryStatus(Device& device) {
     status.BackupBatteryLifeTime = BATTERY_LIFE_UNKNOWN;
     status.BackupBatteryFullLifeTime = BATTERY_LIFE_UNKNOWN;
     status.BatteryChemistry = BATTERY_CHEMISTRY_LION;
+    FillBatteryReadings(device, status);
     return status;
 }
 

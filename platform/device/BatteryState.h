@@ -25,6 +25,9 @@ struct BatteryState {
     int drainPerHour = 0;   // percent per hour of running on battery
     int chargePerHour = 0;  // percent per hour on the charger
     bool reportsPercent = true;  // false: the driver gives the flags but no percentage
+    int fullFlag = -1;        // the flag a full battery on the charger reports; -1: the level's flag
+    int capacityMah = 1200;   // what the cell holds, for the current its rates mean
+    int temperature = 250;    // tenths of a degree Celsius on battery
 };
 
 namespace device {
@@ -37,6 +40,9 @@ int64_t ChargeNow(Device& device);
 int BatteryPercent(Device& device);
 // The driver's record as GetSystemPowerStatusEx2 copies it.
 SYSTEM_POWER_STATUS_EX2 BatteryStatus(Device& device);
+// Voltage, current and temperature into the record, from the charge and the
+// charger (BatteryReadings.cpp).
+void FillBatteryReadings(Device& device, SYSTEM_POWER_STATUS_EX2& status);
 
 }  // namespace device
 }  // namespace sim

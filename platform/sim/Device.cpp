@@ -335,9 +335,9 @@ bool Device::MoveClockAs(std::string_view actor, int64_t deltaMs) {
     return true;
 }
 
-void Device::InsertCard(const std::wstring& name) {
-    LogAs("person", "insert-card", Quote(name));
-    storage::InsertCard(*this, name);
+void Device::InsertCard(const std::wstring& name, uint64_t totalBytes) {
+    LogAs("person", "insert-card", Quote(name) + (totalBytes ? " size=" + std::to_string(totalBytes) : ""));
+    storage::InsertCard(*this, name, totalBytes);
     scheduler.RunReady();
 }
 

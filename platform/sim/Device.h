@@ -132,7 +132,9 @@ public:
     // as set-clock-refused, and the answer is false.
     bool SetClock(const SYSTEMTIME& utc);
     bool MoveClock(int64_t deltaMs);
-    void InsertCard(const std::wstring& name);
+    // A card of a given size (bytes, all free but for the files it holds);
+    // 0: the size it had, or 1 GB for a card the device has not seen.
+    void InsertCard(const std::wstring& name, uint64_t totalBytes = 0);
     void RemoveCard(const std::wstring& name);
     // Telephony (comm/): calls on the profile's line devices. A call the
     // person places is connected at once; a received one rings until answered.
@@ -279,7 +281,7 @@ Device& Dev();
 namespace storage {
 void Boot(Device& device);                        // lays profile files and registry, loads persisted registry
 void OnProcessEnd(Device& device, Process& process, LeakReport& leaks);
-void InsertCard(Device& device, const std::wstring& name);  // the person inserts a storage card
+void InsertCard(Device& device, const std::wstring& name, uint64_t totalBytes);  // the person inserts a storage card
 void RemoveCard(Device& device, const std::wstring& name);
 }  // namespace storage
 namespace user {

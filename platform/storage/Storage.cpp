@@ -541,7 +541,7 @@ void OnProcessEnd(Device& device, Process& process, LeakReport&) {
     }
 }
 
-void InsertCard(Device& device, const std::wstring& name) {
+void InsertCard(Device& device, const std::wstring& name, uint64_t totalBytes) {
     Store* card = FindCard(device, name);
     if (card == nullptr) {
         Store added;
@@ -553,6 +553,8 @@ void InsertCard(Device& device, const std::wstring& name) {
         card = &State(device).stores.back();
     }
     if (card->present) return;
+    // Another card under the same name: its files are what the folder holds.
+    if (totalBytes != 0) card->totalBytes = card->freeBytes = totalBytes;
     MountCard(device, *card, true);
 }
 

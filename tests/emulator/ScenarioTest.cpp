@@ -74,6 +74,28 @@ TEST(ScenarioParse, CommandsKeepTheirLineAndArguments) {
     EXPECT_EQ(c[12].text, "caption=\"half quoted");  // expected text is verbatim, quotes and all
 }
 
+TEST(ScenarioParse, ACardNameMayEndWithTheCardsSize) {
+    struct Case {
+        const char* line;
+        const char* name;
+        int64_t bytes;  // 0: the size the card had
+    };
+    const Case cases[] = {
+        {"insert-card Storage Card", "Storage Card", 0},
+        {"insert-card \"Storage Card\" size=8G", "Storage Card", 8ll << 30},
+        {"insert-card SD Card size=4097M", "SD Card", 4097ll << 20},
+        {"insert-card size=1G", "size=1G", 0},                   // a name alone is the name
+        {"remove-card Card size=1G", "Card size=1G", 0},  // only a card going in has a size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        emu::Scenario scenario = Parse(std::string(c.line) + "\n");
+        ASSERT_EQ(scenario.commands.size(), 1u);
+        EXPECT_EQ(scenario.commands[0].text, c.name);
+        EXPECT_EQ(scenario.commands[0].number, c.bytes);
+    }
+}
+
 TEST(ScenarioParse, ErrorsNameTheLineAndTheFault) {
     struct Case {
         const char* text;
@@ -90,6 +112,8 @@ TEST(ScenarioParse, ErrorsNameTheLineAndTheFault) {
         {"set-clock 2008-01-01 24:00:00\n", 1, "bad moment"},
         {"move-clock 90s\n", 1, "+DURATION or -DURATION"},
         {"answer MAYBE\n", 1, "unknown answer 'MAYBE'"},
+        {"insert-card SD size=lots\n", 1, "insert-card: bad size 'lots'"},
+        {"insert-card SD size=0\n", 1, "insert-card: bad size '0'"},
         {"expect\n", 1, "expected the text"},
         {"expect within\n", 1, "'within' needs a duration"},
         {"expect within 2s\n", 1, "expected the text"},

@@ -174,4 +174,67 @@ TEST_F(BatteryTest, ARecordTooShortGetsItsPartAndBadCallsFail) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_GEN_FAILURE));
 }
 
+TEST_F(BatteryTest, VoltageCurrentAndTemperatureFollowTheChargeAndTheCharger) {
+    battery["capacity_mah"] = "1500";
+    battery["temperature"] = "230";
+    Boot("minimal.profile");
+    struct Case {
+        const char* name;
+        int level;
+        bool charger;
+        sim::Ms run;  // on from the set level
+        DWORD voltage;
+        int current;
+        DWORD temperature;
+    };
+    // 3.6 V empty to 4.2 V full; 10 % an hour of 1500 mAh is 150 mA out, 60 % an hour 900 mA in.
+    const Case cases[] = {
+        {"on battery at 80 %", 80, false, 0, 4080, -150, 230},
+        {"an hour on battery later", 80, false, 60 * kMinute, 4020, -150, 230},
+        {"on battery, empty", 0, false, 0, 3600, -150, 230},
+        {"charging at 50 %: the charger lifts the voltage, the cell warms", 50, true, 0, 3980, 900, 280},
+        {"charging nearly full: no higher than full", 99, true, 0, 4200, 900, 280},
+        {"full on the charger: no current, cooling", 100, true, 0, 4200, 0, 250},
+        {"charged to full over time", 90, true, 10 * kMinute, 4200, 0, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->PlugCharger(c.charger);
+        device->SetBatteryLevel(c.level);
+        device->RunFor(c.run);
+        SYSTEM_POWER_STATUS_EX2 status = Status();
+        EXPECT_EQ(status.BatteryVoltage, c.voltage);
+        EXPECT_EQ(static_cast<int32_t>(status.BatteryCurrent), c.current);
+        EXPECT_EQ(status.BatteryAverageCurrent, status.BatteryCurrent);
+        EXPECT_EQ(status.BatteryTemperature, c.temperature);
+    }
+}
+
+TEST_F(BatteryTest, ADriverThatTellsChargedByItsOwnFlagReportsExactlyThatFlagWhenFullOnTheCharger) {
+    battery["full_flag"] = "0x0C";
+    Boot("minimal.profile");
+    struct Case {
+        const char* name;
+        int level;
+        bool charger;
+        Reading reading;
+    };
+    const Case cases[] = {
+        {"full on the charger", 100, true, {100, BATTERY_FLAG_CHARGING | BATTERY_FLAG_CRITICAL}},
+        {"charging", 90, true, {90, BATTERY_FLAG_HIGH | BATTERY_FLAG_CHARGING}},
+        {"full on battery", 100, false, {100, BATTERY_FLAG_HIGH}},
+        {"low on battery", 20, false, {20, BATTERY_FLAG_LOW}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->PlugCharger(c.charger);
+        device->SetBatteryLevel(c.level);
+        EXPECT_EQ(Read(), c.reading);
+    }
+    device->PlugCharger(true);
+    device->SetBatteryLevel(99);
+    device->RunFor(kMinute);
+    EXPECT_EQ(Read(), Reading(100, 0x0C)) << "reached full by charging";
+}
+
 }  // namespace

@@ -100,6 +100,40 @@ TEST_F(CardTest, ARemovedCardDisappearsWithItsFilesAndComesBackWhenInserted) {
     EXPECT_EQ(attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
 }
 
+TEST_F(CardTest, ACardInsertedWithItsSizeReportsAllOfItAndItsFreeSpaceFollowsItsFiles) {
+    struct Case {
+        const wchar_t* name;
+        uint64_t size;
+        uint64_t held;  // what the card's folder already holds
+    };
+    const Case cases[] = {
+        {L"Big Card", 32 * kGiB, 0},
+        {L"Odd Card", 4 * kGiB + 1, 0},       // one byte past what 32 bits hold
+        {L"SD Card", 5 * kGiB, 0},            // declared 1G, now another card
+        {L"Storage Card", 3 * kGiB + 7, 10},  // its laid file stays and takes its room
+    };
+    device->RemoveCard(L"Storage Card");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sim::Narrow(c.name));
+        device->InsertCard(c.name, c.size);
+        std::wstring folder = std::wstring(L"\\") + c.name;
+        Space inserted = SpaceOf(folder.c_str());
+        EXPECT_TRUE(inserted.ok);
+        EXPECT_EQ(inserted.total, c.size);
+        EXPECT_EQ(inserted.free, c.size - c.held);
+
+        std::wstring file = folder + L"\\photo.jpg";
+        Write(file.c_str(), 4096);
+        EXPECT_EQ(SpaceOf(folder.c_str()).free, c.size - c.held - 4096) << "a written file takes its bytes";
+        BOOL deleted = FALSE;
+        Call([&] { deleted = DeleteFileW(file.c_str()); });
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(SpaceOf(folder.c_str()).free, c.size - c.held) << "a deleted file gives them back";
+    }
+    EXPECT_TRUE(Logged(R"(person insert-card "Big Card" size=34359738368)"));
+    EXPECT_TRUE(Logged(R"(device card-mount path="\Big Card" total=34359738368 free=34359738368)"));
+}
+
 int ReadsFromTheCardUntilItGoes(HINSTANCE, HINSTANCE, LPWSTR, int) {
     HANDLE file = CreateFileW(L"\\Storage Card\\song.mp3", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     char buffer[4];
