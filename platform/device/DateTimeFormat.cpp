@@ -48,7 +48,10 @@ std::vector<Piece> Split(std::wstring_view picture, std::wstring_view letters) {
     };
     for (size_t i = 0; i < picture.size();) {
         wchar_t c = picture[i];
-        if (c == L'\'') {
+        if (c == L'\'' && i + 1 < picture.size() && picture[i + 1] == L'\'') {
+            literal(c);
+            i += 2;
+        } else if (c == L'\'') {
             for (++i; i < picture.size(); ++i) {
                 if (picture[i] != L'\'') literal(picture[i]);
                 else if (i + 1 < picture.size() && picture[i + 1] == L'\'') literal(picture[++i]);
