@@ -226,6 +226,8 @@ const Rule kRules[] = {
     {"device", "phone", CheckYesNo},
     {"device", "spi_platform_type_denied", CheckYesNo},
     {"device", "ansi_codepage", CheckNumber, 1, 65535},
+    {"device", "keeps_boot_count", CheckYesNo},
+    {"locale", "lcid", CheckExactChoice, 0, 0, "1033|1031|1036|3082|1049"},
     {"clock", "start", CheckMoment},
     {"clock", "tick_start", CheckNumber, 0, 0xFFFFFFFFll},
     {"clock", "bias_minutes", CheckNumber, -1440, 1440},

@@ -10,6 +10,8 @@ os_minor = 20
 os_build = 1081
 phone = no
 ansi_codepage = 1252
+# Its networking keeps no boot count (no BootCount under HKEY_LOCAL_MACHINE\Comm).
+keeps_boot_count = no
 
 [screen]
 width = 240

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "device/DisplayState.h"
+#include "device/Locales.h"
+#include "device/RegistryValues.h"
 #include "kernel/Image.h"
 #include "shell/ShellState.h"
 #include "storage/StorageState.h"
@@ -502,6 +504,8 @@ void Device::BootSubsystems() {
     LogAs("device", "boot", Quote(profile.Get("device", "name", "device")) + " profile=" +
                                 Quote(std::filesystem::path(profile.path).filename().string()));
     storage::Boot(*this);
+    device::LocaleBoot(*this);
+    device::BootCountBoot(*this);
     user::Boot(*this);
     shell::Boot(*this);
     device::PowerBoot(*this);

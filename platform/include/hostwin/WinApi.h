@@ -20,6 +20,13 @@ BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* time, LPFILETIME fileTime);
 BOOL WINAPI FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME time);
 BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* fileTime, LPFILETIME localFileTime);
 DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION info);
+
+// ---- locales, date and time formats ----
+LCID WINAPI GetUserDefaultLCID();
+LCID WINAPI GetSystemDefaultLCID();
+int WINAPI GetLocaleInfoW(LCID lcid, LCTYPE type, LPWSTR buffer, int size);
+int WINAPI GetDateFormatW(LCID lcid, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR buffer, int size);
+int WINAPI GetTimeFormatW(LCID lcid, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int size);
 void WINAPI Sleep(DWORD milliseconds);
 DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);

@@ -46,6 +46,7 @@ typedef LONG_PTR LRESULT;
 typedef WORD ATOM;
 typedef DWORD COLORREF;
 typedef DWORD LCID;
+typedef DWORD LCTYPE;
 typedef LONG HRESULT;
 typedef void VOID;
 
