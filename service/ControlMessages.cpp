@@ -9,6 +9,7 @@
 #include "service/ServiceState.h"
 #include "service/actions/BuiltInActions.h"
 #include "service/windows/ActionMenu.h"
+#include "service/windows/DateTimeWindow.h"
 #include "service/windows/TaskManager.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
@@ -38,8 +39,11 @@ static void RunBusyGuarded(UINT message) {
         case WM_BTN_ACTION_MENU:
             ShowActionMenu(service->instance, &service->config);
             break;
+        case WM_BTN_DATE_TIME:
+            ShowDateTimeWindow(service->instance);
+            break;
         default:
-            // The memory, uptime and date and time windows are not part of the service yet.
+            // The memory and uptime windows are not part of the service yet.
             break;
     }
     service->busy = false;

@@ -17,3 +17,10 @@ void PaintOffScreen(HWND window, ToolWindowPainter draw) {
     DeleteDC(memory);
     DeleteObject(bitmap);
 }
+
+void DrawToolWindowFrame(HDC dc, const RECT* client) {
+    HGDIOBJ brush = SelectObject(dc, GetSysColorBrush(COLOR_WINDOW));
+    Rectangle(dc, client->left, client->top, client->right, client->bottom);
+    Rectangle(dc, client->left + 1, client->top + 1, client->right - 1, client->bottom - 1);
+    SelectObject(dc, brush);
+}

@@ -52,6 +52,8 @@ void DiscardQueuedMessages();
 // into the memory device context, which then reaches the screen in one blit.
 typedef void (*ToolWindowPainter)(HDC dc, const RECT* client);
 void PaintOffScreen(HWND window, ToolWindowPainter draw);
+// A two-pixel black frame around an area of the window colour.
+void DrawToolWindowFrame(HDC dc, const RECT* client);
 
 // Centred on the screen; MoveWindow only when the rectangle changed. True when it moved.
 bool PlaceWindow(HWND window, int left, int top, int width, int height);

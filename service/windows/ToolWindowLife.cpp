@@ -42,11 +42,14 @@ void RunToolWindowLoop(const volatile bool* open, ToolWindowKeyFilter filter) {
 }
 
 void CloseToolWindow(HINSTANCE instance, const ToolWindowClass* windowClass, HWND window) {
+    // The class icon was loaded for this opening; it goes with the class.
+    HICON icon = window != NULL ? reinterpret_cast<HICON>(GetClassLongW(window, GCL_HICON)) : NULL;
     if (window != NULL) {
         ShowWindow(window, SW_HIDE);
         DestroyWindow(window);
     }
     UnregisterClassW(windowClass->name, instance);
+    if (icon != NULL) DestroyIcon(icon);
 }
 
 void DiscardQueuedMessages() {

@@ -79,7 +79,8 @@ const DispatchCase kDispatch[] = {
     {22, {}, {}, true, WM_BTN_UPTIME},
     {23, Notice(14, "Disconnecting"), {}, true},
     {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
-    {25, {}, {}, true, WM_BTN_DATE_TIME},
+    {25, {"Morvik.exe window-shown class=\"MorvikDateTimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikDateTimeWindow\""},
+     {}, true, WM_BTN_DATE_TIME},
     {26, Notice(16, "WLAN on"), {}, true},
     {27, {kTaskWindowShown, kTaskWindowDestroyed}, {}, true, WM_BTN_ACTION_MENU},
     {28, {"Morvik.exe connmgr-request network=", "device ras-connect entry=\"GPRS Internet\""}, {}, true},
@@ -117,10 +118,14 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
         size_t from = device.journal.Size();
         ControlMessageSpy::arrivals.clear();
         Run(c.code);
-        // The menu the action opened stays until it is answered: it is cancelled.
-        if (c.posts == WM_BTN_ACTION_MENU) {
-            device.Call([] { PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0); },
-                        L"sender.exe");
+        // The menu and the date and time window stay until answered: the menu
+        // is cancelled, the clock tapped.
+        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME) {
+            bool menu = c.posts == WM_BTN_ACTION_MENU;
+            device.Call([menu] {
+                if (menu) PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0);
+                else PostMessageW(FindWindowW(L"MorvikDateTimeWindow", nullptr), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            }, L"sender.exe");
             device.RunFor(500);
         }
         std::vector<std::string> arrived = {ControlMessageSpy::Arrival(WM_BTN_RUN_ACTION, c.code, 0, 0)};
