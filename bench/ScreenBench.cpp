@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchService.h"
+#include "tests/service/windows/ManyWindowsProgram.h"
 #include "config/ControlMessages.h"
 #include "gdi/Fonts.h"
 #include "gdi/GdiState.h"
@@ -47,25 +48,6 @@ constexpr const wchar_t* kRowTitle = L"Inbox: 3 unread messages (SMS)";
 // Every so many device calls at one virtual moment the stand-in takes a
 // thread for a busy loop; the benchmarks let a millisecond pass now and then.
 constexpr int kIterationsPerMillisecond = 200;
-
-// A program with as many visible top-level windows as its argument says,
-// titled "Window 01", "Window 02", ...
-int ManyWindowsProgram(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    int count = static_cast<int>(std::wcstol(commandLine, nullptr, 10));
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = L"ManyWnd";
-    RegisterClassW(&windowClass);
-    for (int i = 0; i < count; ++i) {
-        wchar_t title[16];
-        std::swprintf(title, 16, L"Window %02d", i + 1);
-        CreateWindowExW(0, L"ManyWnd", title, WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, instance, nullptr);
-    }
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
-    return 0;
-}
 
 // The service on the default device with ten application windows and the
 // task manager open over them, and a thread of the service's own process to

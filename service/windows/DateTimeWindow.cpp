@@ -35,13 +35,6 @@ static void SelectWindowFont(HDC dc, int line) {
 
 static void RestoreFont(HDC dc) { SelectWindowFont(dc, -1); }
 
-static void Measure(HDC dc, const WCHAR* text, int* width, int* height) {
-    RECT box = {0, 0, 0, 0};
-    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    *width = box.right - box.left;
-    *height = box.bottom - box.top;
-}
-
 static bool SameIgnoringCase(const WCHAR* a, const WCHAR* b) {
     for (; *a != 0 && *b != 0; ++a, ++b)
         if (towlower(*a) != towlower(*b)) return false;
@@ -74,7 +67,9 @@ static int FitLine(HDC dc, int line, int widest) {
     do {
         state->fontPixels[line] -= 2;
         SelectWindowFont(dc, line);
-        Measure(dc, state->texts[line], &width, &state->lineHeights[line]);
+        SIZE size = MeasureLine(dc, state->texts[line]);
+        width = size.cx;
+        state->lineHeights[line] = size.cy;
     } while (width > widest && state->fontPixels[line] > SMALLEST_FONT_PX);
     return width;
 }

@@ -32,17 +32,7 @@ static void EndLoop(TaskWindowState* state, TaskResult result) {
     state->open = false;
 }
 
-static int TextWidth(HDC dc, const WCHAR* text) {
-    RECT box = {0, 0, 0, 0};
-    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    return box.right - box.left;
-}
-
-static int TextHeight(HDC dc, const WCHAR* text) {
-    RECT box = {0, 0, 0, 0};
-    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    return box.bottom - box.top;
-}
+static int TextWidth(HDC dc, const WCHAR* text) { return MeasureLine(dc, text).cx; }
 
 // Measures the content, sizes and places the window.
 static void LayOut(HWND window, TaskWindowState* state) {
@@ -50,7 +40,7 @@ static void LayOut(HWND window, TaskWindowState* state) {
     int contentWidth = 3 * state->margin + 2 * state->iconSize + TextWidth(screen, state->batteryText) +
                        TextWidth(screen, state->memoryText);
     SelectWindowFont(screen, ROW_FONT_STYLE);
-    if (state->mode == TaskModeMenu) state->rowHeight = TextHeight(screen, L"lLQq") + MENU_ROW_EXTRA_PX;
+    if (state->mode == TaskModeMenu) state->rowHeight = MeasureLine(screen, L"lLQq").cy + MENU_ROW_EXTRA_PX;
     for (int i = 0; i < state->count; ++i) {
         int width = TextWidth(screen, state->entries[i].title);
         if (width > contentWidth) contentWidth = width;

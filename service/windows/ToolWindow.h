@@ -27,6 +27,8 @@ void SelectSlotFont(FontSlot* slot, HDC dc, int pixelSize, bool bold);
 // The stock system font's logical font, and its character height in pixels.
 LOGFONTW SystemLogFont();
 int SystemFontPixels();
+// The size a single line of text takes in the DC's font, as DrawTextW measures it.
+SIZE MeasureLine(HDC dc, const WCHAR* text);
 
 struct ToolWindowClass {
     const WCHAR* name;

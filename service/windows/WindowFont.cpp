@@ -32,3 +32,10 @@ void SelectSlotFont(FontSlot* slot, HDC dc, int pixelSize, bool bold) {
     // A DC that refused the font leaves nothing to restore: the font goes now.
     if (slot->displaced == NULL) DeleteObject(created);
 }
+
+SIZE MeasureLine(HDC dc, const WCHAR* text) {
+    RECT box = {0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SIZE size = {box.right - box.left, box.bottom - box.top};
+    return size;
+}
