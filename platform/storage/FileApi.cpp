@@ -600,6 +600,9 @@ BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytes
                                 PULARGE_INTEGER totalFreeBytes) {
     sim::Device& device = Dev();
     std::wstring where = L"\\";
+    // A card that fails to answer (worn out, badly seated).
+    if (device.faults.Fire("GetDiskFreeSpaceExW", sim::storage::Canonical(directoryName != nullptr ? directoryName : L"\\")))
+        return Fail(ERROR_GEN_FAILURE, FALSE);
     if (directoryName != nullptr) {
         ResolvedPath path = sim::storage::Resolve(device, directoryName);
         if (!path.exists) return Fail(MissingError(path), FALSE);

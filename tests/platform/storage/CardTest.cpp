@@ -60,6 +60,9 @@ TEST_F(CardTest, CardFreeSpaceOverFourGigabytesGoesDownAsFilesAreWritten) {
     EXPECT_EQ(SpaceOf(L"\\Windows\\..\\").free, mainBefore.free - 500);
     EXPECT_EQ(SpaceOf(L"\\Storage Card").free, 6 * kGiB - 1010);
     EXPECT_FALSE(SpaceOf(L"\\SD Card").ok) << "a card that is out has no folder";
+    device->faults.Add("GetDiskFreeSpaceExW", "\\storage card", 1);
+    EXPECT_FALSE(SpaceOf(L"\\Storage Card\\").ok) << "a card that fails to answer";
+    EXPECT_TRUE(SpaceOf(L"\\Storage Card").ok) << "the fault fired once";
 }
 
 TEST_F(CardTest, AFullStoreTakesWhatFitsAndTheObjectStoreReportsTheMainStore) {
