@@ -27,11 +27,17 @@ static ULONGLONG UsedBytes(ULONGLONG total, ULONGLONG free) { return free < tota
 
 static bool SameRowText(const WCHAR* a, const WCHAR* b) { return SameTextNoCase(a, b); }
 
+// The memory icon is the window's for the whole opening; a card's icon
+// belongs to its row.
+static void ReleaseRowIcon(HICON icon) {
+    if (icon != NULL && icon != MemoryWindow()->memoryIcon) DestroyIcon(icon);
+}
+
 void AddMemoryRow(WORD level, HICON icon, const WCHAR* label, const WCHAR* value) {
     MemoryWindowState* state = MemoryWindow();
     if (state->count >= MAX_MEMORY_ROWS) {
-        // The icon was made for this row; with no row to keep it, it goes now.
-        if (icon != NULL) DestroyIcon(icon);
+        // With no row to keep the icon it goes now.
+        ReleaseRowIcon(icon);
         return;
     }
     MemoryRow* row = &state->rows[state->count];
@@ -39,6 +45,7 @@ void AddMemoryRow(WORD level, HICON icon, const WCHAR* label, const WCHAR* value
     if (value == NULL) value = L"";
     if (row->level != level) state->changed = true;
     row->level = level;
+    if (row->icon != icon) ReleaseRowIcon(row->icon);
     row->icon = icon;
     if (!SameRowText(row->label, label)) {
         state->changed = true;
@@ -64,18 +71,12 @@ static void AddFigureRows(ULONGLONG totalBytes, ULONGLONG freeBytes) {
     AddFigureRow(LEVEL_FREE, GetString(STRING_FREE), Kilobytes(freeBytes));
 }
 
-static HICON LoadMemoryIcon() {
-    int size = MemoryIconPixels();
-    return static_cast<HICON>(
-        LoadImageW(MemoryWindow()->instance, MAKEINTRESOURCEW(IDI_MEMORY), IMAGE_ICON, size, size, 0));
-}
-
 static void AddProgramMemoryRows() {
     MEMORYSTATUS memory;
     memset(&memory, 0, sizeof(memory));
     memory.dwLength = sizeof(memory);
     GlobalMemoryStatus(&memory);
-    AddMemoryRow(LEVEL_FREE, LoadMemoryIcon(), GetString(STRING_PROGRAM_MEMORY), NULL);
+    AddMemoryRow(LEVEL_FREE, MemoryWindow()->memoryIcon, GetString(STRING_PROGRAM_MEMORY), NULL);
     AddFigureRows(memory.dwTotalPhys, memory.dwAvailPhys);
 }
 
@@ -83,7 +84,7 @@ static void AddObjectStoreRows() {
     STORE_INFORMATION store;
     memset(&store, 0, sizeof(store));
     GetStoreInformation(&store);
-    AddMemoryRow(LEVEL_FREE, LoadMemoryIcon(), GetString(STRING_OBJECT_STORE), NULL);
+    AddMemoryRow(LEVEL_FREE, MemoryWindow()->memoryIcon, GetString(STRING_OBJECT_STORE), NULL);
     AddFigureRows(store.dwStoreSize, store.dwFreeSize);
 }
 
@@ -92,7 +93,14 @@ static bool IsStorageCard(const WIN32_FIND_DATAW* entry) {
            (entry->dwFileAttributes & kCardAttributes) == kCardAttributes;
 }
 
-static HICON CardIcon(const WCHAR* path) {
+// The same card in the same row keeps the icon it has: the shell is asked
+// once for each card that comes.
+static HICON CardIcon(const WCHAR* path, const WCHAR* name) {
+    const MemoryWindowState* state = MemoryWindow();
+    if (state->count < MAX_MEMORY_ROWS) {
+        const MemoryRow* row = &state->rows[state->count];
+        if (row->icon != NULL && row->icon != state->memoryIcon && SameRowText(row->label, name)) return row->icon;
+    }
     SHFILEINFO info;
     memset(&info, 0, sizeof(info));
     if (SHGetFileInfo(path, 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON) == 0) return NULL;
@@ -105,7 +113,7 @@ static void AddCardRows(const WCHAR* name) {
     CopyBounded(path, L"\\", CARD_PATH_CHARS);
     AppendBounded(path, CARD_PATH_CHARS, name);
     AppendBounded(path, CARD_PATH_CHARS, L"\\");
-    AddMemoryRow(LEVEL_FREE, CardIcon(path), name, NULL);
+    AddMemoryRow(LEVEL_FREE, CardIcon(path, name), name, NULL);
     ULARGE_INTEGER freeToCaller, total, totalFree;
     freeToCaller.QuadPart = total.QuadPart = totalFree.QuadPart = 0;
     if (GetDiskFreeSpaceExW(path, &freeToCaller, &total, &totalFree))
@@ -124,17 +132,17 @@ static void AddStorageCardRows() {
     FindClose(search);
 }
 
-static void DestroyRowIcons(MemoryWindowState* state) {
-    for (int i = 0; i < state->count; ++i) {
-        if (state->rows[i].icon != NULL) DestroyIcon(state->rows[i].icon);
+static void ReleaseRowIcons(MemoryWindowState* state, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        ReleaseRowIcon(state->rows[i].icon);
         state->rows[i].icon = NULL;
     }
 }
 
-// The texts of the refresh before stay in the rows, for AddMemoryRow to compare with.
+// The texts and icons of the refresh before stay in the rows, for
+// AddMemoryRow to compare with and CardIcon to keep.
 void BuildMemoryRows() {
     MemoryWindowState* state = MemoryWindow();
-    DestroyRowIcons(state);
     state->previousCount = state->count;
     state->count = 0;
     state->changed = false;
@@ -143,12 +151,22 @@ void BuildMemoryRows() {
     AddStorageCardRows();
     // A card taken out leaves the rows before it as they were: fewer rows are a change too.
     if (state->count != state->previousCount) state->changed = true;
+    ReleaseRowIcons(state, state->count, state->previousCount);
+}
+
+void LoadMemoryIcon() {
+    MemoryWindowState* state = MemoryWindow();
+    int size = MemoryIconPixels();
+    state->memoryIcon =
+        static_cast<HICON>(LoadImageW(state->instance, MAKEINTRESOURCEW(IDI_MEMORY), IMAGE_ICON, size, size, 0));
 }
 
 void ReleaseMemoryRows() {
     MemoryWindowState* state = MemoryWindow();
-    DestroyRowIcons(state);
+    ReleaseRowIcons(state, 0, state->count);
     state->count = 0;
+    if (state->memoryIcon != NULL) DestroyIcon(state->memoryIcon);
+    state->memoryIcon = NULL;
 }
 
 int MemoryIconPixels() { return IsHighResScreen() ? 32 : 16; }

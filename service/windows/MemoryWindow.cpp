@@ -131,6 +131,7 @@ void ShowMemoryWindow(HINSTANCE instance) {
     memset(state->rows, 0, sizeof(state->rows));
     state->count = 0;
     state->level = LEVEL_USED;
+    LoadMemoryIcon();
     BuildMemoryRows();
     HWND window = OpenToolWindow(instance, &kMemoryClass);
     if (window != NULL) {

@@ -25,7 +25,7 @@ enum { LEVEL_FREE = 0, LEVEL_TOTAL = 1, LEVEL_USED = 2 };
 // A title row has an empty value.
 struct MemoryRow {
     WORD level;
-    HICON icon;  // the window's own, destroyed with the rows
+    HICON icon;  // the window's memory icon, or a card's own, kept while the card stays in its row
     WCHAR label[MEMORY_LABEL_CHARS];
     WCHAR value[MEMORY_VALUE_CHARS];
 };
@@ -34,6 +34,7 @@ struct MemoryWindowState {
     volatile bool open;
     HINSTANCE instance;
     HWND window;
+    HICON memoryIcon;  // of the program memory and object store titles, for the whole opening
     MemoryRow rows[MAX_MEMORY_ROWS];
     int count;
     int previousCount;  // of the refresh before, so that a row gone counts as a change
@@ -58,7 +59,9 @@ void AddMemoryRow(WORD level, HICON icon, const WCHAR* label, const WCHAR* value
 void AddFigureRow(WORD level, const WCHAR* label, ULONGLONG kilobytes);
 // Rebuilds the list from the device's memory, object store and cards.
 void BuildMemoryRows();
-// Destroys the rows' icons and empties the list.
+// Loads the memory icon of the titles, at the opening.
+void LoadMemoryIcon();
+// Destroys the rows' icons and the memory icon and empties the list.
 void ReleaseMemoryRows();
 // Chooses the detail level and the column widths, sizes and places the
 // window; true when it moved.
