@@ -25,8 +25,6 @@ static ULONGLONG Kilobytes(ULONGLONG bytes) { return bytes >> 10; }
 // A free figure above the total (a store that reports oddly) shows nothing used.
 static ULONGLONG UsedBytes(ULONGLONG total, ULONGLONG free) { return free < total ? total - free : 0; }
 
-static bool SameRowText(const WCHAR* a, const WCHAR* b) { return SameTextNoCase(a, b); }
-
 // The memory icon is the window's for the whole opening; a card's icon
 // belongs to its row.
 static void ReleaseRowIcon(HICON icon) {
@@ -47,11 +45,11 @@ void AddMemoryRow(WORD level, HICON icon, const WCHAR* label, const WCHAR* value
     row->level = level;
     if (row->icon != icon) ReleaseRowIcon(row->icon);
     row->icon = icon;
-    if (!SameRowText(row->label, label)) {
+    if (!SameTextNoCase(row->label, label)) {
         state->changed = true;
         CopyBounded(row->label, label, MEMORY_LABEL_CHARS);
     }
-    if (!SameRowText(row->value, value)) {
+    if (!SameTextNoCase(row->value, value)) {
         state->changed = true;
         CopyBounded(row->value, value, MEMORY_VALUE_CHARS);
     }
@@ -99,7 +97,7 @@ static HICON CardIcon(const WCHAR* path, const WCHAR* name) {
     const MemoryWindowState* state = MemoryWindow();
     if (state->count < MAX_MEMORY_ROWS) {
         const MemoryRow* row = &state->rows[state->count];
-        if (row->icon != NULL && row->icon != state->memoryIcon && SameRowText(row->label, name)) return row->icon;
+        if (row->icon != NULL && row->icon != state->memoryIcon && SameTextNoCase(row->label, name)) return row->icon;
     }
     SHFILEINFO info;
     memset(&info, 0, sizeof(info));

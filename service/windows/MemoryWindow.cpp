@@ -82,7 +82,8 @@ static bool ScreenTurned(const MemoryWindowState* state) {
     return GetSystemMetrics(SM_CXSCREEN) != state->screenWidth || GetSystemMetrics(SM_CYSCREEN) != state->screenHeight;
 }
 
-// The figures are taken every second; the window changes only with a text.
+// The figures are taken every second; the window changes only when a text
+// or the screen did.
 static void OnTimer(HWND window) {
     BuildMemoryRows();
     const MemoryWindowState* state = g_memory.Get();
