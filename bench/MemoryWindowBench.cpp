@@ -40,15 +40,13 @@ struct OpenMemoryWindow {
             error = "the service did not start";
             return;
         }
-        device.Call([] { PostMessageW(FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE), WM_BTN_MEMORY, 0, 0); },
-                    L"sender.exe");
+        bench::PostToService(device, WM_BTN_MEMORY);
         device.RunFor(1500);
-        sim::Process* process = device.FindProcessByName(L"Morvik.exe");
-        if (process == nullptr) {
+        service = bench::ServiceThread(device);
+        if (service == nullptr) {
             error = "the service ended";
             return;
         }
-        service = std::make_unique<sim::ResidentProcess>(device, device.processes.at(process->id));
         service->Run([&] { window = FindWindowW(L"MorvikMemoryWindow", nullptr); });
         if (window == nullptr) error = "the memory window did not open";
     }
