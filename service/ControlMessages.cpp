@@ -10,6 +10,7 @@
 #include "service/actions/BuiltInActions.h"
 #include "service/windows/ActionMenu.h"
 #include "service/windows/DateTimeWindow.h"
+#include "service/windows/MemoryWindow.h"
 #include "service/windows/TaskManager.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
@@ -42,8 +43,11 @@ static void RunBusyGuarded(UINT message) {
         case WM_BTN_DATE_TIME:
             ShowDateTimeWindow(service->instance);
             break;
+        case WM_BTN_MEMORY:
+            ShowMemoryWindow(service->instance);
+            break;
         default:
-            // The memory and uptime windows are not part of the service yet.
+            // The uptime window is not part of the service yet.
             break;
     }
     service->busy = false;
