@@ -42,3 +42,20 @@ add_custom_target(morvik_resources ALL DEPENDS ${MORVIK_SERVICE_RES})
 
 add_test(NAME icons_match_their_script
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/draw_icons.py --check ${_morvik_resource_dir}/icons)
+
+# Icons 10000 to 10007 at the settings program's numbers, for its tests until
+# the program has its own resource script.
+set(MORVIK_SETTINGS_TEST_RES ${CMAKE_BINARY_DIR}/SettingsTestIcons.res CACHE INTERNAL
+  "Icons at the settings program's numbers, for the tests")
+add_custom_command(
+  OUTPUT ${MORVIK_SETTINGS_TEST_RES}
+  COMMAND ${MORVIK_WINDRES}
+    --preprocessor=${_morvik_rc_preprocessor}
+    --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
+    --include-dir=${_morvik_resource_dir}
+    -O res -o ${MORVIK_SETTINGS_TEST_RES} ${CMAKE_SOURCE_DIR}/tests/settings/SettingsTestIcons.rc
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/settings/SettingsTestIcons.rc ${_morvik_icons}
+  WORKING_DIRECTORY ${_morvik_resource_dir}
+  COMMENT "Compiling the settings tests' icons (SettingsTestIcons.res)"
+  VERBATIM)
+add_custom_target(morvik_settings_test_resources ALL DEPENDS ${MORVIK_SETTINGS_TEST_RES})
