@@ -57,12 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{"smartphone-wm5", kKeys + " A8 A9 A32 A33 " + kEditing + " " + kAlways +
                                             " A11 A37 A12 A35 A36 " + kData + " A34 " + kPower +
                                             " K40C1 K40C2 K40C3"}),
-    [](const ::testing::TestParamInfo<CatalogueCase>& info) {
-        std::string name = info.param.profile;
-        for (char& c : name)
-            if (c == '-') c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<CatalogueCase>& info) { return ProfileCaseName(info.param.profile); });
 
 struct ActionCatalogueTest : SettingsFixture {};
 

@@ -97,12 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No phone, and before Windows Mobile 5 a Pocket PC has no soft keys.
                       ProfileCase{"ppc-wm2003", 16, Joined({kRegistered, kAlways, kArrows})},
                       ProfileCase{"smartphone-wm5", 16, Joined({kRegistered, kAlways, kPhone, kSoftKeys, kArrows})}),
-    [](const ::testing::TestParamInfo<ProfileCase>& info) {
-        std::string name = info.param.profile;
-        for (char& c : name)
-            if (c == '-') c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<ProfileCase>& info) { return ProfileCaseName(info.param.profile); });
 
 struct ButtonListTest : SettingsFixture {};
 

@@ -21,6 +21,14 @@
 #include "settings/SettingsConfig.h"
 #include "sim/Device.h"
 #include "sim/Text.h"
+#include "storage/StorageState.h"
+
+// The name of a parameterised case run on a profile: "ppc-phone-wm5" gives "ppc_phone_wm5".
+inline std::string ProfileCaseName(std::string profile) {
+    for (char& c : profile)
+        if (c == '-') c = '_';
+    return profile;
+}
 
 struct SettingsFixture : ::testing::Test {
     sim::Device device;
@@ -83,13 +91,11 @@ struct SettingsFixture : ::testing::Test {
     }
 
     // ---- the registry, as another program would set and read it ----
+    // A registry text's bytes with its terminator.
     static std::string Utf16(const std::wstring& text) {
-        std::string bytes;
-        for (wchar_t c : text) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>((c >> 8) & 0xFF);
-        }
-        return bytes + std::string(2, '\0');
+        std::vector<uint8_t> bytes;
+        sim::storage::AppendUtf16(bytes, text);
+        return std::string(bytes.begin(), bytes.end()) + std::string(2, '\0');
     }
     void SetText(const std::wstring& key, const wchar_t* value, const std::wstring& text) {
         device.Call([&] {

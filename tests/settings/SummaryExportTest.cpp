@@ -65,11 +65,8 @@ struct SummaryExportTest : SettingsFixture {
         std::string bytes;
         if (!sim::storage::ReadWholeFile(device, kSummaryPath, &bytes)) return "(no file)";
         if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0) return "(no byte-order mark)";
-        std::wstring text;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        return sim::Narrow(text);
+        return sim::Narrow(
+            sim::storage::FromUtf16(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2));
     }
     // The committed expected file; MORVIK_UPDATE_EXPECTED=1 writes the actual text in its place.
     ::testing::AssertionResult MatchesExpected(const std::string& actual, const std::string& name) {
@@ -84,9 +81,12 @@ struct SummaryExportTest : SettingsFixture {
         std::ofstream(written, std::ios::binary) << actual;
         return ::testing::AssertionFailure() << "the summary differs from " << path << "; it is in " << written;
     }
-    std::string MessageLine() {
+    // Whether the program's message box line holds the fragment.
+    ::testing::AssertionResult MessageShows(const std::string& fragment) {
         size_t line = Find("MorvikSettings.exe message-box");
-        return line == std::string::npos ? "(none)" : device.journal.Line(line);
+        if (line == std::string::npos) return ::testing::AssertionFailure() << "no message box";
+        if (device.journal.Line(line).find(fragment) != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << device.journal.Line(line);
     }
 };
 
@@ -105,10 +105,8 @@ TEST_F(GermanSummaryTest, SettingsOfEveryKindInGermanWithTheDevicesGermanDate) {
     WriteEveryKind("0407");
     EXPECT_TRUE(Export([] { ButtonList()->modes[FindButton(0x0072)] = ModeActions; }));
     EXPECT_TRUE(MatchesExpected(SummaryText(), "summary-de.txt"));
-    EXPECT_NE(MessageLine().find("text=\"Die Übersicht wurde gespeichert als\\n\\My Documents\\Morvik Settings "
-                                 "Summary.txt\""),
-              std::string::npos)
-        << MessageLine();
+    EXPECT_TRUE(MessageShows("text=\"Die Übersicht wurde gespeichert als\\n\\My Documents\\Morvik Settings "
+                                 "Summary.txt\""));
 }
 
 TEST_F(SummaryExportTest, WithNoButtonTakenOverTheHeaderIsFollowedByTheExceptions) {
@@ -123,10 +121,8 @@ TEST_F(SummaryExportTest, WithNoButtonTakenOverTheHeaderIsFollowedByTheException
               "Charge sensor: Standard\n"
               "Critical charge: 0 percent\n" +
                   std::string(10, '\n'));
-    EXPECT_NE(MessageLine().find("caption=\"Settings summary\" text=\"The summary was saved as\\n\\My "
-                                 "Documents\\Morvik Settings Summary.txt\" flags=0x00040000"),
-              std::string::npos)
-        << MessageLine();
+    EXPECT_TRUE(MessageShows("caption=\"Settings summary\" text=\"The summary was saved as\\n\\My "
+                                 "Documents\\Morvik Settings Summary.txt\" flags=0x00040000"));
 }
 
 TEST_F(SummaryExportTest, TheOtherSettingsNameTheChosenTextsAndOnlyTheOptionsThatAreOn) {
@@ -204,10 +200,8 @@ TEST_F(SummaryExportTest, AFileThatCannotBeCreatedIsReportedAsNotSaved) {
     device.faults.Add("CreateFileW", sim::Narrow(kSummaryPath));
     EXPECT_FALSE(Export());
     EXPECT_EQ(SummaryText(), "(no file)");
-    EXPECT_NE(MessageLine().find("caption=\"Settings summary\" text=\"The summary could not be saved as\\n\\My "
-                                 "Documents\\Morvik Settings Summary.txt\" flags=0x00040030"),
-              std::string::npos)
-        << MessageLine();
+    EXPECT_TRUE(MessageShows("caption=\"Settings summary\" text=\"The summary could not be saved as\\n\\My "
+                                 "Documents\\Morvik Settings Summary.txt\" flags=0x00040030"));
 }
 
 TEST_F(SummaryExportTest, AFileCutShortByAFailedWriteIsRemovedAndReportedAsNotSaved) {
@@ -215,7 +209,7 @@ TEST_F(SummaryExportTest, AFileCutShortByAFailedWriteIsRemovedAndReportedAsNotSa
     device.faults.Add("WriteFile", sim::Narrow(kSummaryPath));
     EXPECT_FALSE(Export());
     EXPECT_EQ(SummaryText(), "(no file)");
-    EXPECT_NE(MessageLine().find("text=\"The summary could not be saved as"), std::string::npos) << MessageLine();
+    EXPECT_TRUE(MessageShows("text=\"The summary could not be saved as"));
 }
 
 TEST_F(SummaryExportTest, WhenTheShellNamesNoDocumentsFolderTheUsualOneIsTaken) {
