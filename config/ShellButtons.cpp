@@ -11,7 +11,7 @@ void SplitIconText(const WCHAR* text, WCHAR* iconFile, WORD* iconNumber) {
     int comma = 0;
     while (text[comma] != 0 && text[comma] != L',') ++comma;
     CopyCount(iconFile, text, comma, SHELL_TEXT_CHARS);
-    DropCutHalf(iconFile);
+    if (comma >= SHELL_TEXT_CHARS) DropCutHalf(iconFile);
     const WCHAR* rest = text + comma;
     while (*rest == L' ' || *rest == L',' || *rest == L'-') ++rest;
     DWORD number = 0;

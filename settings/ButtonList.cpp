@@ -15,7 +15,7 @@ enum { STRING_UNNAMED_BUTTON = 106 };
 PROCESS_LOCAL(ButtonListState, g_buttonList);
 
 // The device's own buttons, listed after the registered application buttons.
-enum FixedCondition { ALWAYS, ON_PHONE, WITH_SOFT_KEYS };
+enum FixedCondition { ALWAYS, ON_PHONE, WITH_SOFT_KEYS, FIXED_CONDITIONS };
 struct FixedButton {
     WORD code;
     WORD nameString;
@@ -75,16 +75,6 @@ int AddButton(WORD code, const WCHAR* name, int icon) {
     return index;
 }
 
-static bool FixedButtonWanted(FixedCondition condition) {
-    switch (condition) {
-        case ON_PHONE:
-            return IsPhoneDevice();
-        case WITH_SOFT_KEYS:
-            return IsSmartphone() || OsMajorVersion() >= 5;
-        default:
-            return true;
-    }
-}
 
 // The shell's registered application buttons that are the device's own,
 // each with its registered name and icon.
@@ -100,9 +90,13 @@ static void AddRegisteredButtons() {
 }
 
 static void AddFixedButtons() {
+    bool wanted[FIXED_CONDITIONS];
+    wanted[ALWAYS] = true;
+    wanted[ON_PHONE] = IsPhoneDevice();
+    wanted[WITH_SOFT_KEYS] = IsSmartphone() || OsMajorVersion() >= 5;
     for (size_t i = 0; i < sizeof kFixedButtons / sizeof kFixedButtons[0]; ++i) {
         const FixedButton& fixed = kFixedButtons[i];
-        if (FixedButtonWanted(fixed.condition)) AddButton(fixed.code, GetString(fixed.nameString), fixed.icon);
+        if (wanted[fixed.condition]) AddButton(fixed.code, GetString(fixed.nameString), fixed.icon);
     }
 }
 

@@ -157,6 +157,7 @@ TEST_F(ShellButtonRegistryTest, AnIconTextSplitsAtItsFirstCommaIntoFileAndNumber
         {L"x.dll, -70000", L"x.dll", static_cast<WORD>(70000)},
         {L"x.dll", L"x.dll", 0},
         {L"a,b.dll, 5", L"a", 0},
+        {L"odd\xD83D, 5", L"odd\xD83D", 5},  // a half character the text holds is the text's, not a cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(sim::Narrow(c.text));
