@@ -27,18 +27,33 @@ file(GLOB _morvik_icons CONFIGURE_DEPENDS ${_morvik_resource_dir}/icons/*.ico)
 set(MORVIK_SERVICE_RES ${CMAKE_BINARY_DIR}/Morvik.res CACHE INTERNAL
   "The button service's compiled resources")
 
-add_custom_command(
-  OUTPUT ${MORVIK_SERVICE_RES}
-  COMMAND ${MORVIK_WINDRES}
-    --preprocessor=${_morvik_rc_preprocessor}
-    --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
-    --include-dir=${_morvik_resource_dir}
-    -O res -o ${MORVIK_SERVICE_RES} ${_morvik_resource_dir}/Morvik.rc
-  DEPENDS ${_morvik_resource_dir}/Morvik.rc ${_morvik_resource_dir}/ResourceIds.h ${_morvik_resource_dir}/Version.h ${_morvik_icons}
-  WORKING_DIRECTORY ${_morvik_resource_dir}
-  COMMENT "Compiling the service's resources (Morvik.res)"
-  VERBATIM)
+# Compiles a resource script into a .res file; the icon paths in the script
+# are relative to the resources folder.
+function(morvik_compile_resources output script comment)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${MORVIK_WINDRES}
+      --preprocessor=${_morvik_rc_preprocessor}
+      --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
+      --include-dir=${_morvik_resource_dir}
+      -O res -o ${output} ${script}
+    DEPENDS ${script} ${_morvik_resource_dir}/ResourceIds.h ${_morvik_resource_dir}/Version.h ${_morvik_icons}
+    WORKING_DIRECTORY ${_morvik_resource_dir}
+    COMMENT ${comment}
+    VERBATIM)
+endfunction()
+
+morvik_compile_resources(${MORVIK_SERVICE_RES} ${_morvik_resource_dir}/Morvik.rc
+  "Compiling the service's resources (Morvik.res)")
 add_custom_target(morvik_resources ALL DEPENDS ${MORVIK_SERVICE_RES})
 
 add_test(NAME icons_match_their_script
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/draw_icons.py --check ${_morvik_resource_dir}/icons)
+
+# Icons 10000 to 10007 at the settings program's numbers, for its tests until
+# the program has its own resource script.
+set(MORVIK_SETTINGS_TEST_RES ${CMAKE_BINARY_DIR}/SettingsTestIcons.res CACHE INTERNAL
+  "Icons at the settings program's numbers, for the tests")
+morvik_compile_resources(${MORVIK_SETTINGS_TEST_RES} ${CMAKE_SOURCE_DIR}/tests/settings/SettingsTestIcons.rc
+  "Compiling the settings tests' icons (SettingsTestIcons.res)")
+add_custom_target(morvik_settings_test_resources ALL DEPENDS ${MORVIK_SETTINGS_TEST_RES})

@@ -24,8 +24,11 @@ public:
     }
     sim::Device& Device() { return device_; }
     // Runs one input. Nothing reads the journal of a fuzzing run, and a run of
-    // millions of inputs must not hold every file write of every one.
+    // millions of inputs must not hold every file write of every one. Each
+    // input has a moment of its own: the device takes a million calls at one
+    // moment for a busy loop.
     void Run(std::function<void()> fn) {
+        device_.RunFor(1);
         process_->Run(std::move(fn));
         device_.journal.KeepFrom(device_.journal.Size());
     }

@@ -1,7 +1,8 @@
 // Icons from a program's resources. On the device LoadIconW reads the icon
 // group from the program's file; here a linked program's compiled resources
 // (.res) are registered by the host, and LoadIconW of the process's own
-// instance reads them. Every loaded icon is a GDI object of its process until
+// instance reads them; so does LoadImageW of a module the process loaded (a
+// program loaded as a data file for its icons), by the program its file names. Every loaded icon is a GDI object of its process until
 // DestroyIcon; one still held when the process ends is a leak.
 #include <cstdlib>
 #include <map>
@@ -144,16 +145,22 @@ HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int widt
                                   ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
                                   : gdi::ResourceName::Text(name);
     if (instance == nullptr) return SystemIcon(device, call, group, width, height);
+    std::wstring program;
     if (instance != caller.instance) {
-        if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
-            device.NoteUnmodelled(call, "icons of a library");
+        auto module = caller.modules.find(reinterpret_cast<uintptr_t>(instance));
+        if (module == caller.modules.end() || module->second.references == 0) return Fail(ERROR_INVALID_HANDLE);
+        // A module's icons are those of the linked program or library its file
+        // names (a program's file is loaded as a data file for its icons).
+        program = module->second.library;
+        if (program.empty()) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        if (Registered().count(LowerNoCase(program)) == 0) {
+            device.NoteUnmodelled(call, "icons of " + Narrow(module->second.name) + ", which has no resources here");
             return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
         }
-        return Fail(ERROR_INVALID_HANDLE);
+    } else if (!ProgramOf(device, caller, &program)) {
+        return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
     }
     if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
-    std::wstring program;
-    if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
     DWORD error = 0;
     HICON icon = ProgramIcon(device, caller.id, program, &group, width, height, &error);
     return icon != nullptr ? icon : Fail(error);

@@ -8,6 +8,8 @@
 
 #ifdef _WIN32_WCE
 #include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
 #include <aygshell.h>
 #include <tapi.h>
 #include <pm.h>

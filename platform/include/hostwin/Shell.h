@@ -58,6 +58,15 @@ LRESULT WINAPI SHNotificationRemove(const CLSID* clsid, DWORD id);
 BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars);
 DWORD WINAPI SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
 
+// ---- the shell's special folders ----
+#define CSIDL_DESKTOP 0x0000
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_STARTMENU 0x000B
+// The folder's path, without a trailing backslash, into path (MAX_PATH
+// characters); create makes a missing folder.
+BOOL WINAPI SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
 // ---- file information: a file's icon as the shell shows it ----
 typedef struct _SHFILEINFO {
     HICON hIcon;              // SHGFI_ICON: the caller's own icon, freed with DestroyIcon

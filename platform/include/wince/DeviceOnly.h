@@ -321,6 +321,14 @@ HRESULT WINAPI SHGetUIMetrics(SHUIMETRIC metric, PVOID buffer, DWORD bufferBytes
 BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars);
 DWORD WINAPI SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
 
+// ---- the shell: special folders (the desktop declares them in shlobj.h,
+// with an ANSI and a wide form; the device has only the wide one) ----
+#define CSIDL_DESKTOP 0x0000
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_STARTMENU 0x000B
+BOOL WINAPI SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
 // ---- the shell (aygshell, Windows Mobile 5 on): sound settings ----
 // The device knows more events; the programs use only the one for all.
 typedef enum tagSND_EVENT {
