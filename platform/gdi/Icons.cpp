@@ -42,6 +42,33 @@ HICON Fail(DWORD error) {
     return nullptr;
 }
 
+// The registered resources of a linked program; null with *error set when
+// it has none or its file cannot be read (journaled).
+const ProgramResourceFile* ReadableFile(Device& device, const std::wstring& program, DWORD* error) {
+    *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
+    auto registered = Registered().find(LowerNoCase(program));
+    if (registered == Registered().end()) return nullptr;
+    const ProgramResourceFile& file = registered->second;
+    if (!file.readable) {
+        device.LogAs("device", "resource-error",
+                     "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
+        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
+        return nullptr;
+    }
+    return &file;
+}
+
+// A resource call's instance: the caller's own module (0), else the error.
+// The resources of a library are not modelled.
+DWORD CheckInstance(Device& device, const Process& caller, HINSTANCE instance, const char* call, const char* what) {
+    if (instance == caller.instance) return 0;
+    if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
+        device.NoteUnmodelled(call, std::string(what) + " of a library");
+        return ERROR_RESOURCE_TYPE_NOT_FOUND;
+    }
+    return ERROR_INVALID_HANDLE;
+}
+
 std::string NameText(const gdi::ResourceName& name) {
     return name.numeric ? std::to_string(name.id) : Narrow(name.text);
 }
@@ -144,19 +171,24 @@ HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int widt
                                   ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
                                   : gdi::ResourceName::Text(name);
     if (instance == nullptr) return SystemIcon(device, call, group, width, height);
-    if (instance != caller.instance) {
-        if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
-            device.NoteUnmodelled(call, "icons of a library");
-            return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
-        }
-        return Fail(ERROR_INVALID_HANDLE);
-    }
+    if (DWORD error = CheckInstance(device, caller, instance, call, "icons")) return Fail(error);
     if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     std::wstring program;
     if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
     DWORD error = 0;
     HICON icon = ProgramIcon(device, caller.id, program, &group, width, height, &error);
     return icon != nullptr ? icon : Fail(error);
+}
+
+const std::vector<Resource>* CallerResources(HINSTANCE instance, const char* call, const char* what, DWORD* error) {
+    Device& device = Dev();
+    Process& caller = Caller();
+    if ((*error = CheckInstance(device, caller, instance, call, what)) != 0) return nullptr;
+    std::wstring program;
+    *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
+    if (!ProgramOf(device, caller, &program)) return nullptr;
+    const ProgramResourceFile* file = ReadableFile(device, program, error);
+    return file == nullptr ? nullptr : &file->resources;
 }
 
 void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources) {
@@ -169,16 +201,9 @@ void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource>
 
 HICON ProgramIcon(Device& device, DWORD owner, const std::wstring& program, const ResourceName* group, int width,
                   int height, DWORD* error) {
-    *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
-    auto registered = Registered().find(LowerNoCase(program));
-    if (registered == Registered().end()) return nullptr;
-    const ProgramResourceFile& file = registered->second;
-    if (!file.readable) {
-        device.LogAs("device", "resource-error",
-                     "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
-        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
-        return nullptr;
-    }
+    const ProgramResourceFile* readable = ReadableFile(device, program, error);
+    if (readable == nullptr) return nullptr;
+    const ProgramResourceFile& file = *readable;
     if (group == nullptr && (group = FirstIconGroup(file.resources)) == nullptr) return nullptr;
     std::vector<IconImage> images;
     bool found = false;

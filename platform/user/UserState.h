@@ -81,6 +81,7 @@ struct Timer {
 };
 
 struct ParamCopy;  // what a receiver in another process reads in place of the sender's memory
+struct MenuTable;  // menus and the tracked pop-up (user/MenuState.h)
 
 struct SentMessage {
     HWND window = nullptr;
@@ -192,6 +193,7 @@ struct UserState {
     std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads
     std::vector<HWND> foregroundWatchers;  // repainted when the foreground changes (user/Painting.h)
     std::vector<WNDPROC> procCookies;  // what GWL_WNDPROC values stand for
+    std::shared_ptr<MenuTable> menus;  // made on first use
 };
 
 namespace user {
