@@ -120,19 +120,12 @@ void DrawMark(HDC handle, const RECT& r, MarkKind mark, COLORREF color) {
             Disc(painter, box, (box.right - box.left) / 4, color);
             return;
         }
-        case MarkKind::ArrowUp:
-            Arrow(painter, r, DFCS_SCROLLUP, color);
-            return;
-        case MarkKind::ArrowDown:
-            Arrow(painter, r, DFCS_SCROLLDOWN, color);
-            return;
-        case MarkKind::ArrowLeft:
-            Arrow(painter, r, DFCS_SCROLLLEFT, color);
-            return;
-        case MarkKind::ArrowRight:
-            Arrow(painter, r, DFCS_SCROLLRIGHT, color);
-            return;
+        default:
+            break;
     }
+    // The arrows in MarkKind's order.
+    const UINT directions[] = {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT};
+    Arrow(painter, r, directions[static_cast<int>(mark) - static_cast<int>(MarkKind::ArrowUp)], color);
 }
 
 }  // namespace sim::gdi

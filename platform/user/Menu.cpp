@@ -126,6 +126,22 @@ BOOL Take(HMENU handle, UINT position, UINT flags, bool destroySubMenu) {
     return TRUE;
 }
 
+constexpr UINT kModelledInfoMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE | MIIM_DATA;
+
+// The item a MENUITEMINFOW call names; null with the error set when the
+// record, the menu or the item is not there.
+MenuItem* ItemOfInfo(const char* call, HMENU menu, UINT position, BOOL byPosition, const MENUITEMINFOW* info,
+                     HMENU* holder) {
+    if (info == nullptr || info->cbSize < sizeof(MENUITEMINFOW)) return Fail<MenuItem*>(ERROR_INVALID_PARAMETER, nullptr);
+    if (FindMenu(menu) == nullptr) return Fail<MenuItem*>(ERROR_INVALID_MENU_HANDLE, nullptr);
+    Found found = FindItem(menu, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+    if (found.item == nullptr) return Fail<MenuItem*>(ERROR_INVALID_PARAMETER, nullptr);
+    if (info->fMask & ~kModelledInfoMask)
+        Dev().NoteUnmodelled(call, "mask " + Hex(info->fMask & ~kModelledInfoMask, 8));
+    *holder = found.menu;
+    return found.item;
+}
+
 HMENU NewMenu(bool popup) {
     MenuTable& table = Menus();
     uintptr_t value = table.next;
@@ -155,17 +171,8 @@ HMENU MakeMenu(bool popup) { return NewMenu(popup); }
 
 int ReleaseMenusOf(Device& device, DWORD processId) {
     if (!device.user || !device.user->menus) return 0;
-    auto& menus = device.user->menus->menus;
-    int count = 0;
-    for (auto it = menus.begin(); it != menus.end();) {
-        if (it->second.owner == processId) {
-            it = menus.erase(it);
-            ++count;
-        } else {
-            ++it;
-        }
-    }
-    return count;
+    return static_cast<int>(std::erase_if(device.user->menus->menus,
+                                          [processId](const auto& entry) { return entry.second.owner == processId; }));
 }
 
 std::wstring WithoutPrefixes(const std::wstring& text) {
@@ -291,14 +298,10 @@ UINT WINAPI GetMenuItemID(HMENU menu, int position) {
 }
 
 BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT position, BOOL byPosition, LPMENUITEMINFOW info) {
-    sim::Device& device = sim::Dev();
-    if (info == nullptr || info->cbSize < sizeof(MENUITEMINFOW)) return sim::user::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    if (FindMenu(menu) == nullptr) return sim::user::Fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-    sim::user::Found found = sim::user::FindItem(menu, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-    if (found.item == nullptr) return sim::user::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    const MenuItem& item = *found.item;
-    UINT known = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE | MIIM_DATA;
-    if (info->fMask & ~known) device.NoteUnmodelled("GetMenuItemInfoW", "mask " + sim::Hex(info->fMask & ~known, 8));
+    HMENU holder = nullptr;
+    const MenuItem* found = sim::user::ItemOfInfo("GetMenuItemInfoW", menu, position, byPosition, info, &holder);
+    if (found == nullptr) return FALSE;
+    const MenuItem& item = *found;
     if (info->fMask & MIIM_STATE) info->fState = item.state;
     if (info->fMask & MIIM_ID) info->wID = item.id;
     if (info->fMask & MIIM_SUBMENU) info->hSubMenu = item.subMenu;
@@ -326,12 +329,9 @@ BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT position, BOOL byPosition, LPMENUI
 
 BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT position, BOOL byPosition, LPCMENUITEMINFOW info) {
     sim::Device& device = sim::Dev();
-    if (info == nullptr || info->cbSize < sizeof(MENUITEMINFOW)) return sim::user::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    if (FindMenu(menu) == nullptr) return sim::user::Fail(ERROR_INVALID_MENU_HANDLE, FALSE);
-    sim::user::Found found = sim::user::FindItem(menu, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-    if (found.item == nullptr) return sim::user::Fail(ERROR_INVALID_PARAMETER, FALSE);
-    UINT known = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_TYPE | MIIM_DATA;
-    if (info->fMask & ~known) device.NoteUnmodelled("SetMenuItemInfoW", "mask " + sim::Hex(info->fMask & ~known, 8));
+    HMENU holder = nullptr;
+    MenuItem* found = sim::user::ItemOfInfo("SetMenuItemInfoW", menu, position, byPosition, info, &holder);
+    if (found == nullptr) return FALSE;
     if ((info->fMask & MIIM_TYPE) && (info->fType & (MFT_BITMAP | MFT_OWNERDRAW))) {
         device.NoteUnmodelled("SetMenuItemInfoW", "type " + sim::Hex(info->fType, 8));
         return sim::user::Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -343,7 +343,7 @@ BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT position, BOOL byPosition, LPCMENU
         if (sub == nullptr) return sim::user::Fail(ERROR_INVALID_MENU_HANDLE, FALSE);
         sub->popup = true;
     }
-    MenuItem& item = *found.item;
+    MenuItem& item = *found;
     if (info->fMask & MIIM_TYPE) {
         item.type = info->fType;
         if (item.Separator())
@@ -355,6 +355,6 @@ BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT position, BOOL byPosition, LPCMENU
     if (info->fMask & MIIM_ID) item.id = info->wID;
     if (info->fMask & MIIM_SUBMENU) item.subMenu = info->hSubMenu;
     if (info->fMask & MIIM_DATA) item.data = info->dwItemData;
-    sim::user::MenuChanged(found.menu);
+    sim::user::MenuChanged(holder);
     return TRUE;
 }

@@ -92,7 +92,7 @@ void PaintItem(HDC dc, const MenuMetrics& metrics, const MenuObject& menu, size_
                       gdi::MarkKind::ArrowRight, GetSysColor(ink));
     std::wstring label, accelerator;
     SplitAtTab(item.text, &label, &accelerator);
-    RECT textBox = {x, row.top, arrowColumn.left, row.bottom};
+    RECT textBox = {x, row.top, arrowColumn.left - metrics.textGap, row.bottom};
     if (!accelerator.empty()) {
         DrawText(dc, accelerator, textBox, DT_RIGHT, ink);
         textBox.right -= TextWidth(dc, accelerator) + device::Scaled(8);
@@ -118,6 +118,7 @@ MenuMetrics MeasureMenu(HDC dc) {
     metrics.bandHeight = device::Scaled(12);
     metrics.markColumn = device::Scaled(16);
     metrics.arrowColumn = device::Scaled(14);
+    metrics.textGap = device::Scaled(4);
     if (device::IsSmartphone(Dev())) metrics.digitColumn = TextWidth(dc, L"0") + device::Scaled(8);
     return metrics;
 }
@@ -134,7 +135,8 @@ SIZE MenuSize(HDC dc, const MenuObject& menu) {
         if (!accelerator.empty()) width += device::Scaled(8) + TextWidth(dc, accelerator);
         widest = std::max(widest, width);
     }
-    int width = 2 * metrics.border + metrics.digitColumn + metrics.markColumn + widest + metrics.arrowColumn;
+    int width = 2 * metrics.border + metrics.digitColumn + metrics.markColumn + widest + metrics.textGap +
+                metrics.arrowColumn;
     return SIZE{std::max(width, device::Scaled(56)), 2 * metrics.border + height};
 }
 

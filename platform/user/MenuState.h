@@ -121,6 +121,7 @@ struct MenuMetrics {
     int markColumn = 0;      // check marks and radio dots
     int digitColumn = 0;     // the Smartphone's item numbers
     int arrowColumn = 0;     // the sub-menu arrow
+    int textGap = 0;         // between the text and the arrow
 };
 MenuMetrics MeasureMenu(HDC dc);
 SIZE MenuSize(HDC dc, const MenuObject& menu);

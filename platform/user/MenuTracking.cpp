@@ -45,12 +45,6 @@ bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-std::string OwnerText(HWND owner) {
-    Window* window = FindWindowRecord(owner);
-    if (window == nullptr) return "none";
-    return Narrow(window->windowClass->name) + "/" + Quote(window->text);
-}
-
 std::string RectText(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
            std::to_string(r.bottom - r.top);
@@ -78,15 +72,6 @@ LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (const MenuObject* menu = FindMenu(found.level->menu)) PaintMenu(dc, *menu, *found.level);
     EndPaint(window, &paint);
     return 0;
-}
-
-void RegisterMenuClass() {
-    for (auto& windowClass : State().classes)
-        if (windowClass->process == nullptr && windowClass->name == kMenuClass) return;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &MenuWindowProc;
-    windowClass.lpszClassName = kMenuClass;
-    RegisterSystemClass(windowClass);
 }
 
 // Measures with the screen's DC: the menu's windows draw in the same default font.
@@ -164,14 +149,15 @@ void CloseFrom(MenuTracking& tracking, size_t depth) {
 // screen, and scrolling when it is taller than that part.
 RECT Place(MenuTracking& tracking, SIZE size, const OpenMenu* parent, const RECT* parentItem) {
     const MenuRequest& request = tracking.request;
-    int screenWidth = ScreenWidth();
+    device::ScreenSize screen = device::Screen(Dev());
+    int screenWidth = screen.width;
     int width = std::min<int>(size.cx, screenWidth), height = size.cy;
     int left = 0, top = 0;
     if (parent == nullptr) {
         UINT flags = request.flags;
         left = request.at.x - ((flags & TPM_RIGHTALIGN) ? width : (flags & TPM_CENTERALIGN) ? width / 2 : 0);
         top = request.at.y - ((flags & TPM_BOTTOMALIGN) ? height : (flags & TPM_VCENTERALIGN) ? height / 2 : 0);
-        RECT area = {0, device::TaskBarHeight(Dev()), screenWidth, ScreenHeight()};
+        RECT area = {0, device::TaskBarHeight(Dev()), screenWidth, screen.height};
         RECT wanted = {left, top, left + width, top + height};
         if (request.exclude && Overlap(wanted, request.excluded)) {
             if (flags & TPM_VERTICAL) {
@@ -193,7 +179,9 @@ RECT Place(MenuTracking& tracking, SIZE size, const OpenMenu* parent, const RECT
         int border = 1;
         left = parent->rect.right - border;
         if (left + width > screenWidth) left = parent->rect.left - width + border;
-        if (left < 0) left = screenWidth - width;
+        // Room on neither side: over the menu, against the screen's edge on
+        // the side with more room, so that its item still shows at the other.
+        if (left < 0) left = parent->rect.left >= screenWidth - parent->rect.right ? 0 : screenWidth - width;
         top = parent->rect.top + parentItem->top - border;
     }
     const RECT& area = tracking.area;
@@ -229,7 +217,7 @@ bool OpenLevel(MenuTracking& tracking, HMENU handle, int position, bool selectFi
         return 0;
     });
     if (selectFirst) level.selected = Step(*menu, -1, 1);
-    RegisterMenuClass();
+    EnsureSystemClass(kMenuClass, &MenuWindowProc);
     HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuClass, L"", WS_POPUP, level.rect.left,
                                   level.rect.top, level.rect.right - level.rect.left,
                                   level.rect.bottom - level.rect.top, request.owner, nullptr, nullptr, nullptr);
@@ -237,7 +225,7 @@ bool OpenLevel(MenuTracking& tracking, HMENU handle, int position, bool selectFi
     level.window = window;
     tracking.levels.push_back(level);
     EnsureVisible(tracking.levels.back());
-    Dev().Log("menu-open", "owner=" + OwnerText(request.owner) + " menu=" + Hex(reinterpret_cast<uintptr_t>(handle), 8) +
+    Dev().Log("menu-open", "owner=" + WindowLabel(request.owner) + " menu=" + Hex(reinterpret_cast<uintptr_t>(handle), 8) +
                                " level=" + std::to_string(tracking.levels.size() - 1) +
                                " items=" + std::to_string(menu->items.size()) + " rect=" + RectText(level.rect));
     ShowWindow(window, SW_SHOWNA);
@@ -256,7 +244,7 @@ void Choose(MenuTracking& tracking, const MenuItem& item) {
     tracking.done = true;
     tracking.chose = true;
     tracking.chosen = item.id;
-    Dev().Log("menu-choose", "owner=" + OwnerText(tracking.request.owner) + " id=" + std::to_string(item.id) +
+    Dev().Log("menu-choose", "owner=" + WindowLabel(tracking.request.owner) + " id=" + std::to_string(item.id) +
                                  " text=" + Quote(WithoutPrefixes(item.text)));
 }
 
@@ -476,7 +464,7 @@ UINT TrackMenu(const MenuRequest& request, bool* ok) {
     // The capture goes with the first level's window.
     CloseFrom(*tracking, 0);
     if (!tracking->chose) {
-        device.Log("menu-cancel", "owner=" + OwnerText(request.owner) + " by=" + tracking->endedBy);
+        device.Log("menu-cancel", "owner=" + WindowLabel(request.owner) + " by=" + tracking->endedBy);
         return 0;
     }
     if (!(request.flags & TPM_RETURNCMD) && FindWindowRecord(request.owner) != nullptr)

@@ -222,6 +222,10 @@ POINT ClientOrigin(const Window& window);
 std::string MessageName(UINT message);
 // "window=<class> title=<Quote>".
 std::string DescribeWindow(HWND window);
+// "<class>/<Quote of title>", or "none" for no live window.
+std::string WindowLabel(HWND window);
+// Registers a class of the system's, usable by every process, unless it is there already.
+void EnsureSystemClass(const wchar_t* name, WNDPROC proc);
 
 }  // namespace user
 }  // namespace sim

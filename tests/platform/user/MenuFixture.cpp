@@ -14,6 +14,11 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_APP:
             if (Program().open) Program().open(window);
             return 0;
+        case WM_SETTINGCHANGE:
+            // As a full-screen dialog does: it follows the input panel and the screen.
+            Program().received.push_back(MenuMessage{message, wParam, lParam});
+            SHHandleWMSettingChange(window, wParam, lParam, nullptr);
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

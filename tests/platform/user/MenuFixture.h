@@ -27,7 +27,8 @@ struct MenuProgram {
     std::function<void(HWND)> created;
     std::function<void(HWND)> open;
     HINSTANCE instance = nullptr;       // the program's, for its resources
-    std::vector<MenuMessage> received;  // WM_COMMAND, WM_INITMENUPOPUP and WM_LBUTTONDOWN, in order
+    // WM_COMMAND, WM_INITMENUPOPUP, WM_LBUTTONDOWN and WM_SETTINGCHANGE, in order.
+    std::vector<MenuMessage> received;
     std::vector<UINT> Commands() const;
     std::vector<MenuMessage> Only(UINT message) const;
 };

@@ -360,10 +360,12 @@ TEST_F(MenuTest, ThePopUpLiesAsItsFlagsSayWithinTheScreenAndSubMenusOpenWhereThe
         TapItem(L"Sort by");
         RECT sub = Item(L"Name").rect;
         // Beside its menu on the right when it fits there, else on the left,
-        // else against the screen's right edge; the frames overlap by a pixel.
+        // else over it against the edge of the screen with more room beside
+        // the menu; the frames overlap by a pixel.
         int width = sub.right - sub.left + 2;
         bool right = menu.right - 1 + width <= 240, left = menu.left + 1 - width >= 0;
-        int wantedLeft = right ? menu.right - 1 : left ? menu.left + 1 - width : 240 - width;
+        int screenEdge = menu.left >= 240 - menu.right ? 0 : 240 - width;
+        int wantedLeft = right ? menu.right - 1 : left ? menu.left + 1 - width : screenEdge;
         EXPECT_EQ(sub.left - 1, wantedLeft) << (right ? "right" : left ? "left" : "edge");
         Type(VK_ESCAPE);
         Type(VK_ESCAPE);
