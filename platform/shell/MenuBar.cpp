@@ -74,6 +74,7 @@ void OpenPopUp(const std::shared_ptr<MenuBar>& bar, int index, int key, bool byK
     request.exclude = true;
     request.excluded = place;
     request.selectFirst = byKey;
+    request.position = index;
     HWND barWindow = bar->window;
     request.watch = [barWindow, key](const MSG& message) {
         if (message.hwnd != barWindow || message.message != kSoftKeyMessage) return MenuRequest::Verdict::Pass;

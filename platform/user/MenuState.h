@@ -61,6 +61,7 @@ struct MenuRequest {
     bool exclude = false;
     RECT excluded{};
     bool selectFirst = false;  // opened by a key: the first item is highlighted
+    int position = 0;          // the pop-up's place in its menu, as WM_INITMENUPOPUP tells the owner
     // Looks at each message the menu's loop takes before it is handled;
     // answers whether it ends the menu, and whether it then stays queued.
     enum class Verdict { Pass, Cancel, CancelAndKeep };

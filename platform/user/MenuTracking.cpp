@@ -193,7 +193,7 @@ RECT Place(MenuTracking& tracking, SIZE size, const OpenMenu* parent, const RECT
     return RECT{left, top, left + width, top + height};
 }
 
-// Opens a level: the first (parentLevel -1) or the sub-menu of an item of
+// Opens a level: the first, or the sub-menu of the item at `position` of
 // the innermost level. False when the menu is gone or has nothing to show.
 bool OpenLevel(MenuTracking& tracking, HMENU handle, int position, bool selectFirst) {
     const MenuRequest& request = tracking.request;
@@ -454,7 +454,7 @@ UINT TrackMenu(const MenuRequest& request, bool* ok) {
     Registration registration{tracking};
     Open().push_back(tracking);
     tracking->hadForeground = ForegroundThreadWindow(*tracking) != nullptr;
-    if (!OpenLevel(*tracking, request.menu, 0, request.selectFirst || device::IsSmartphone(device))) {
+    if (!OpenLevel(*tracking, request.menu, request.position, request.selectFirst || device::IsSmartphone(device))) {
         CloseFrom(*tracking, 0);
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -86,7 +86,9 @@ TEST_F(MenuBarTest, EachSoftKeyOpensItsPopUpAndAgainClosesItOrOpensTheOther) {
     Type(VK_RETURN);
     EXPECT_EQ(Program().Commands(), std::vector<UINT>{21200}) << "Save and quit, to the bar's window";
     auto init = Program().Only(WM_INITMENUPOPUP);
-    EXPECT_EQ(init.size(), 3u) << "the owner prepares each pop-up before it shows";
+    ASSERT_EQ(init.size(), 3u) << "the owner prepares each pop-up before it shows";
+    EXPECT_EQ(LOWORD(init[0].lParam), 1) << "the right button's";
+    EXPECT_EQ(LOWORD(init[2].lParam), 0) << "the left button's";
     Finish();
 }
 
