@@ -3,7 +3,9 @@
 // screen through the person's keys and pen, with what its owner hears.
 #include <algorithm>
 
+#include "gdi/GdiState.h"
 #include "platform/MenuResources.h"
+#include "platform/gdi/PixelTest.h"
 #include "platform/user/MenuFixture.h"
 #include "sim/Text.h"
 
@@ -450,6 +452,31 @@ TEST_F(SmartphoneMenuTest, TheFirstItemIsHighlightedAndDigitsChooseTheNumberedIt
     ASSERT_EQ(Levels(), 2) << "the third numbered item (the separator has no number) opens";
     Type('2');
     EXPECT_EQ(Program().Commands(), std::vector<UINT>{IDM_SORT_DATE});
+    Finish();
+}
+
+}  // namespace
+
+namespace {
+
+struct MenuPictureTest : MenuTest {};
+
+// A context menu with a check mark, an accelerator's text, a separator, a
+// greyed item and a sub-menu open with its radio dot.
+TEST_F(MenuPictureTest, AContextMenuAndItsSubMenu) {
+    Program().open = [](HWND window) {
+        HMENU top = LoadMenuW(Program().instance, MAKEINTRESOURCEW(IDM_CONTEXT));
+        HMENU context = GetSubMenu(top, 0);
+        CheckMenuItem(context, IDM_OPEN, MF_CHECKED);
+        CheckMenuRadioItem(GetSubMenu(context, 3), 0, 2, 1, MF_BYPOSITION);
+        Track(window, context, 0, 10, 40);
+        DestroyMenu(top);
+    };
+    Open();
+    for (BYTE key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT}) Type(key);
+    EXPECT_TRUE(MatchesPicture(sim::gdi::Screen(*device), "menu-context-240x320"));
+    Type(VK_ESCAPE);
+    Type(VK_ESCAPE);
     Finish();
 }
 
