@@ -308,8 +308,8 @@ void OnKey(MenuTracking& tracking, WPARAM key) {
     }
 }
 
-// The innermost level under a point of the screen, and the item there (-1
-// on a band or a separator's gap; -2 on the upper band, -3 on the lower).
+// The innermost level under a point of the screen, and the item there: -1
+// on its frame, -2 and -3 on the upper and the lower band of a scrolling one.
 struct Hit {
     int level = -1;
     int item = -1;
