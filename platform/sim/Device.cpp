@@ -489,6 +489,7 @@ void Device::FinishProcess(Process& process) {
         add("timers", leaks.timers);
         add("hotkeys", leaks.hotKeys);
         add("gdi", leaks.gdiObjects);
+        add("menus", leaks.menus);
         add("modules", leaks.modules);
         LogAs(process.label, "leak", details);
         leaks_.push_back(leaks);
