@@ -24,7 +24,6 @@ struct DateTimeWindowState {
 };
 PROCESS_LOCAL(DateTimeWindowState, g_dateTime);
 
-static const int kLineStyles[LINE_COUNT] = {WEEKDAY_STYLE, DATE_STYLE, TIME_STYLE};
 // The first size tried is two below these.
 static const int kStartPixels[LINE_COUNT] = {32, 36, 64};
 
