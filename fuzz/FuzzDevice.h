@@ -24,10 +24,13 @@ public:
     }
     sim::Device& Device() { return device_; }
     // Runs one input. Nothing reads the journal of a fuzzing run, and a run of
-    // millions of inputs must not hold every file write of every one.
+    // millions of inputs must not hold every file write of every one. Each
+    // input comes a millisecond after the one before: the device takes a
+    // million calls at one moment for a thread's busy loop, and stops it.
     void Run(std::function<void()> fn) {
         process_->Run(std::move(fn));
         device_.journal.KeepFrom(device_.journal.Size());
+        device_.RunFor(1);
     }
 
 private:

@@ -3,7 +3,9 @@
 // makes them, by running its own rules over a seeded walk.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -20,6 +22,14 @@ inline std::string MomentText(const SYSTEMTIME& t) {
 }
 
 inline bool SameMoment(const SYSTEMTIME& a, const SYSTEMTIME& b) { return MomentText(a) == MomentText(b); }
+
+// Milliseconds since 1970 of a valid moment.
+inline int64_t MsOf(const SYSTEMTIME& t) {
+    using namespace std::chrono;
+    sys_days day = year_month_day{year{t.wYear}, month{t.wMonth}, std::chrono::day{t.wDay}};
+    return day.time_since_epoch().count() * 86400000ll + t.wHour * 3600000ll + t.wMinute * 60000ll +
+           t.wSecond * 1000ll + t.wMilliseconds;
+}
 
 inline std::string StepText(const LevelStep& step) {
     return "cycle " + std::to_string(step.cycle) + " " + std::to_string(step.from) + "->" + std::to_string(step.to) +
