@@ -4,6 +4,8 @@
 #include "service/windows/UptimeFile.h"
 #include "service/windows/UptimeRules.h"
 
+// Whole seconds of running time past which the battery is read again (so
+// every 6 s) and the file saved (every 31 s).
 enum { POLL_AFTER_S = 5, SAVE_AFTER_S = 30 };
 
 // The statistics live as long as the service, on its main thread.
