@@ -182,7 +182,9 @@ TEST(UptimeFileTest, AHostileFileIsTakenForNoMoreThanItHolds) {
         ASSERT_TRUE(Decode(Encoded(read), &again)) << "what was taken is a record the service writes";
         EXPECT_EQ(Difference(again, read), "");
         BatteryEstimate estimate;
-        if (EstimateFromProfile(&read, 100, 0, &estimate)) EXPECT_GE(estimate.remaining, 65000u);
+        if (EstimateFromProfile(&read, 100, 0, &estimate)) {
+            EXPECT_GE(estimate.remaining, 65000u);
+        }
     }
 }
 
@@ -234,9 +236,15 @@ TEST_F(UptimeFileOnDeviceTest, TheReaderTakesTheOldFileAsideWhenTheFileIsMissing
         read.cycle = 77;
         bool loaded = LoadFile(&read);
         EXPECT_EQ(loaded, c.expected != 0);
-        if (c.expected == 0) EXPECT_EQ(read.cycle, 77);
-        if (c.expected == 1) EXPECT_EQ(Difference(read, newer), "");
-        if (c.expected == 2) EXPECT_EQ(Difference(read, older), "");
+        if (c.expected == 0) {
+            EXPECT_EQ(read.cycle, 77);
+        }
+        if (c.expected == 1) {
+            EXPECT_EQ(Difference(read, newer), "");
+        }
+        if (c.expected == 2) {
+            EXPECT_EQ(Difference(read, older), "");
+        }
     }
 }
 

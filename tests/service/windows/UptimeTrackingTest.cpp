@@ -136,7 +136,8 @@ TEST_F(UptimeTrackingTest, AFallingBatteryAddsItsStepsToTheProfileAndTheFile) {
     ASSERT_TRUE(EstimateFromProfile(&after.record, 79, 20, &expected));
     EXPECT_EQ(estimate.remaining, expected.remaining) << "down to the configured critical charge";
     device.RunFor(40000);
-    const LevelStep* saved = FindStep(Saved(), 80, 79);
+    UptimeRecord file = Saved();
+    const LevelStep* saved = FindStep(file, 80, 79);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->duration, step->duration);
 }
@@ -171,8 +172,9 @@ TEST_F(FlagsOnlyBatteryTest, ChargeSensor1ShowsOnlyTheLevelsItsFlagsGive) {
         device.RunFor(10000);
         Snapshot now = Statistics();
         ASSERT_EQ(now.battery.level, 100) << "at " << second << " s";
-        if (second <= 33 * 60) EXPECT_TRUE(now.battery.valid) << "at " << second << " s";
-        if (second >= 35 * 60) EXPECT_FALSE(now.battery.valid) << "at " << second << " s";
+        if (second <= 33 * 60 || second >= 35 * 60) {
+            EXPECT_EQ(now.battery.valid, second <= 33 * 60) << "at " << second << " s";
+        }
     }
 }
 
