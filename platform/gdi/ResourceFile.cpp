@@ -42,6 +42,12 @@ bool ReadName(const std::vector<uint8_t>& bytes, size_t& offset, size_t end, Res
 
 }  // namespace
 
+ResourceName ResourceName::OfArgument(const wchar_t* name) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(name);
+    if ((value >> 16) == 0) return Id(static_cast<uint16_t>(value));
+    return Text(name);
+}
+
 bool ResourceName::Matches(const ResourceName& other) const {
     if (numeric != other.numeric) return false;
     return numeric ? id == other.id : SameNoCase(text, other.text);
@@ -113,10 +119,14 @@ bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resour
     return ParseResources(bytes, resources, error);
 }
 
-const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name) {
+const Resource* FindResource(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name) {
     for (const Resource& resource : resources)
-        if (resource.type.Matches(ResourceName::Id(type)) && resource.name.Matches(name)) return &resource;
+        if (resource.type.Matches(type) && resource.name.Matches(name)) return &resource;
     return nullptr;
+}
+
+const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name) {
+    return FindResource(resources, ResourceName::Id(type), name);
 }
 
 bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name, std::vector<IconImage>* images,

@@ -17,6 +17,9 @@ struct ResourceName {
 
     static ResourceName Id(uint16_t id) { return ResourceName{true, id, {}}; }
     static ResourceName Text(const std::wstring& text) { return ResourceName{false, 0, text}; }
+    // A name as the API passes it: a number in a pointer below 0x10000
+    // (MAKEINTRESOURCE), else a text.
+    static ResourceName OfArgument(const wchar_t* name);
     // Text names match without regard to case, as the device's loader matches them.
     bool Matches(const ResourceName& other) const;
 };
@@ -30,6 +33,7 @@ struct Resource {
 };
 
 constexpr uint16_t kResourceIcon = 3;        // one image of an icon
+constexpr uint16_t kResourceDialog = 5;      // a dialog template
 constexpr uint16_t kResourceGroupIcon = 14;  // an icon: the list of its images
 
 // Parses a whole .res file (without the empty entry that begins the format).
@@ -39,6 +43,7 @@ bool ParseResources(const std::vector<uint8_t>& bytes, std::vector<Resource>* re
 bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resources, std::string* error);
 
 // The first resource of that type and name, or nullptr.
+const Resource* FindResource(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name);
 const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
 
 // One image of an icon group, with the bytes of its image resource.
