@@ -26,6 +26,9 @@ std::vector<RECT> VisibleRegion(const Window& window, bool clientOnly);
 // Adds a region (client coordinates, cut to the client area) to the update
 // region; nothing for a window that is not shown.
 void Invalidate(Window& window, const std::vector<RECT>& region, bool erase);
+// The frame (border, caption) is to be painted again; nothing for a window
+// without one or that is not shown.
+void InvalidateFrame(Window& window);
 void Validate(Window& window);
 // The window and its visible descendants, whole, with erase.
 void InvalidateTree(Window& window);

@@ -3,10 +3,10 @@
 //
 // Window geometry is kept simple: a window's rectangle is stored in the
 // coordinates of its parent's client area (screen coordinates for top-level
-// windows). The client area is the window rectangle without its frame: one
-// pixel on each side for WS_BORDER or WS_DLGFRAME, two more for
-// WS_EX_CLIENTEDGE, and a caption of [metrics] cycaption pixels (default 26)
-// at the top when the style has the whole of WS_CAPTION.
+// windows). The client area is the window rectangle without its frame: a
+// border of SM_CXBORDER pixels on each side for WS_BORDER or WS_DLGFRAME,
+// SM_CXEDGE more for WS_EX_CLIENTEDGE, and a caption of SM_CYCAPTION pixels
+// at the top when the style has the whole of WS_CAPTION (user/UserInternal.h).
 //
 // Other parts of the stand-in (dialogs, controls, GDI) reach windows through
 // the functions at the end of this file.
@@ -66,6 +66,7 @@ struct Window {
     RECT rect{};                 // parent's client coordinates (screen for top-level windows)
     bool invalid = false;        // has an update region
     bool erase = false;
+    bool frameInvalid = false;   // the frame is to be painted (WM_NCPAINT in BeginPaint)
     std::vector<RECT> update;    // the update region: disjoint rectangles, client coordinates (user/Painting.cpp)
     bool destroying = false;
     HICON icons[2] = {};         // WM_SETICON's, by ICON_SMALL and ICON_BIG (user/WindowIcons.cpp)

@@ -32,21 +32,19 @@ std::string DescribeWindow(HWND handle) {
 int ScreenWidth() { return static_cast<int>(Dev().profile.Int("screen", "width", 240)); }
 int ScreenHeight() { return static_cast<int>(Dev().profile.Int("screen", "height", 320)); }
 
-namespace {
-
-struct Frame {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
+// The frame's parts follow the device's metrics, so that a high-resolution
+// screen has borders and captions of its own size.
 Frame FrameOf(const Window& window) {
     Frame frame;
-    int border = (window.style & (WS_BORDER | WS_DLGFRAME)) ? 1 : 0;
-    if (window.exStyle & WS_EX_CLIENTEDGE) border += 2;
-    frame.left = frame.right = frame.bottom = frame.top = border;
-    if ((window.style & WS_CAPTION) == WS_CAPTION)
-        frame.top += static_cast<int>(Dev().profile.Int("metrics", "cycaption", 26));
+    if (window.style & (WS_BORDER | WS_DLGFRAME)) frame.border = GetSystemMetrics(SM_CXBORDER);
+    if (window.exStyle & WS_EX_CLIENTEDGE) frame.edge = GetSystemMetrics(SM_CXEDGE);
+    if ((window.style & WS_CAPTION) == WS_CAPTION) frame.caption = GetSystemMetrics(SM_CYCAPTION);
+    frame.left = frame.right = frame.bottom = frame.border + frame.edge;
+    frame.top = frame.left + frame.caption;
     return frame;
 }
+
+namespace {
 
 std::shared_ptr<WindowClass> FindClass(Process* process, LPCWSTR name) {
     UserState& state = State();
@@ -883,6 +881,7 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
         LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
         window->text = text == nullptr ? std::wstring() : std::wstring(text);
         if (State().foreground == handle) sim::user::ForegroundChanged();
+        if ((window->style & WS_CAPTION) == WS_CAPTION) sim::user::InvalidateFrame(*window);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -900,6 +899,9 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
         return sim::user::WindowIconMessage(*window, message, wParam, lParam);
     case WM_ERASEBKGND:
         return sim::user::EraseBackground(*window, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT:
+        sim::user::PaintFrame(*window);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(handle, &paint);
