@@ -119,20 +119,20 @@ bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resour
     return ParseResources(bytes, resources, error);
 }
 
-const Resource* FindResource(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name) {
+const Resource* FindResourceIn(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name) {
     for (const Resource& resource : resources)
         if (resource.type.Matches(type) && resource.name.Matches(name)) return &resource;
     return nullptr;
 }
 
-const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name) {
-    return FindResource(resources, ResourceName::Id(type), name);
+const Resource* FindResourceIn(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name) {
+    return FindResourceIn(resources, ResourceName::Id(type), name);
 }
 
 bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name, std::vector<IconImage>* images,
                bool* found, std::string* error) {
     images->clear();
-    const Resource* group = FindResource(resources, kResourceGroupIcon, name);
+    const Resource* group = FindResourceIn(resources, kResourceGroupIcon, name);
     *found = group != nullptr;
     if (group == nullptr) {
         *error = "no icon group of that name";
@@ -158,7 +158,7 @@ bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name,
         image.bitCount = Word(data, entry + 6);
         uint32_t size = Dword(data, entry + 8);
         image.imageId = Word(data, entry + 12);
-        const Resource* bits = FindResource(resources, kResourceIcon, ResourceName::Id(image.imageId));
+        const Resource* bits = FindResourceIn(resources, kResourceIcon, ResourceName::Id(image.imageId));
         if (bits == nullptr || bits->data.size() != size) {
             *error = "the icon group names image " + std::to_string(image.imageId) +
                      (bits == nullptr ? ", which is missing" : " with a size its data does not have");

@@ -43,8 +43,8 @@ bool ParseResources(const std::vector<uint8_t>& bytes, std::vector<Resource>* re
 bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resources, std::string* error);
 
 // The first resource of that type and name, or nullptr.
-const Resource* FindResource(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name);
-const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
+const Resource* FindResourceIn(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name);
+const Resource* FindResourceIn(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
 
 // One image of an icon group, with the bytes of its image resource.
 struct IconImage {

@@ -34,7 +34,7 @@ HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
     }
     using sim::gdi::ResourceName;
     const sim::gdi::Resource* found =
-        sim::gdi::FindResource(*resources, ResourceName::OfArgument(type), ResourceName::OfArgument(name));
+        sim::gdi::FindResourceIn(*resources, ResourceName::OfArgument(type), ResourceName::OfArgument(name));
     if (found == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

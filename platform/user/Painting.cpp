@@ -24,6 +24,19 @@ void Invalidate(Window& window, const std::vector<RECT>& region, bool erase) {
     if (erase) window.erase = true;
     PaintChanged(window, true);
     Wake(QueueOf(*window.thread), false);
+    // What the parent paints there covers the transparent children lying over it.
+    for (HWND child : window.children) {
+        Window* record = FindWindowRecord(child);
+        if (record == nullptr || !record->transparent || !(record->style & WS_VISIBLE)) continue;
+        RECT place = record->rect;
+        Frame frame = FrameOf(*record);
+        POINT inside{place.left + frame.left, place.top + frame.top};
+        gdi::RectList over = gdi::Clip(cut, place);
+        if (!over.empty()) {
+            InvalidateFrame(*record);
+            Invalidate(*record, gdi::Offset(over, -inside.x, -inside.y), false);
+        }
+    }
 }
 
 void InvalidateFrame(Window& window) {

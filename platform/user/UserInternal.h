@@ -15,12 +15,17 @@ struct Frame {
     bool Empty() const { return left == 0 && top == 0; }
 };
 Frame FrameOf(const Window& window);
+Frame FrameOf(DWORD style, DWORD exStyle);
 int ScreenHeight();
 HWND TopLevelOf(HWND window);
 bool CanActivate(const Window& window);
 bool IsDescendant(HWND ancestor, HWND window);
+// A procedure's stand-in in a 32-bit window long (GWL_WNDPROC, DWL_DLGPROC), and back.
+LONG CookieOf(WNDPROC proc);
 WNDPROC ProcFromCookie(uintptr_t value);
 void CreateSystemDesktop(Device& device);
+// The class "Dialog" of the dialog manager (user/dialogs/DefDlgProc.cpp).
+void RegisterDialogClass();
 // Frees a window and what hangs on it without messages (its thread ended).
 void FreeSilently(HWND window, bool abandoned);
 void FreeClassesOf(Process& process, int* count);

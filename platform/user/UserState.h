@@ -30,6 +30,11 @@ class Device;
 struct Process;
 struct Thread;
 
+namespace user {
+struct DialogRecord;   // user/dialogs/DialogRecord.h
+struct ControlRecord;  // user/controls/Control.h
+}  // namespace user
+
 struct WindowClass {
     std::wstring name;
     ATOM atom = 0;
@@ -70,6 +75,12 @@ struct Window {
     std::vector<RECT> update;    // the update region: disjoint rectangles, client coordinates (user/Painting.cpp)
     bool destroying = false;
     HICON icons[2] = {};         // WM_SETICON's, by ICON_SMALL and ICON_BIG (user/WindowIcons.cpp)
+    // A window other windows show through (a group box): it is cut from no
+    // other window's visible region, paints only where it draws, is painted
+    // again when its parent is, and the pen passes through it.
+    bool transparent = false;
+    std::shared_ptr<user::DialogRecord> dialog;    // a window the dialog manager made
+    std::shared_ptr<user::ControlRecord> control;  // a control of the system's classes
 };
 
 struct Timer {
@@ -138,11 +149,10 @@ struct HotKey {
     UINT Combination() const { return (modifiers & 0x000Fu) << 8 | (virtualKey & 0xFFu); }
 };
 
-// Where a message box's parts lie, in its window's coordinates (the box is
-// a popup without a frame of the system's: it draws its own).
+// Where a message box's parts lie: the size of its window, and its icon,
+// text and buttons in its client area (below the caption, within the border).
 struct MessageBoxLayout {
     SIZE size{};
-    RECT caption{};
     RECT icon{};                 // empty without an icon
     RECT text{};
     std::vector<RECT> buttons;   // in the order of MessageBoxState::buttons
@@ -157,7 +167,6 @@ struct MessageBoxState {
     HWND window = nullptr;       // the box's own window while it is open
     HICON icon = nullptr;
     MessageBoxLayout layout;
-    int pressed = -1;            // the button the pen went down on
     int answer = 0;              // 0 while open
 };
 

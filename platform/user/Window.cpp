@@ -8,6 +8,7 @@
 #include "user/Painting.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
+#include "user/controls/Control.h"
 
 namespace sim {
 
@@ -34,11 +35,13 @@ int ScreenHeight() { return static_cast<int>(Dev().profile.Int("screen", "height
 
 // The frame's parts follow the device's metrics, so that a high-resolution
 // screen has borders and captions of its own size.
-Frame FrameOf(const Window& window) {
+Frame FrameOf(const Window& window) { return FrameOf(window.style, window.exStyle); }
+
+Frame FrameOf(DWORD style, DWORD exStyle) {
     Frame frame;
-    if (window.style & (WS_BORDER | WS_DLGFRAME)) frame.border = GetSystemMetrics(SM_CXBORDER);
-    if (window.exStyle & WS_EX_CLIENTEDGE) frame.edge = GetSystemMetrics(SM_CXEDGE);
-    if ((window.style & WS_CAPTION) == WS_CAPTION) frame.caption = GetSystemMetrics(SM_CYCAPTION);
+    if (style & (WS_BORDER | WS_DLGFRAME)) frame.border = GetSystemMetrics(SM_CXBORDER);
+    if (exStyle & WS_EX_CLIENTEDGE) frame.edge = GetSystemMetrics(SM_CXEDGE);
+    if ((style & WS_CAPTION) == WS_CAPTION) frame.caption = GetSystemMetrics(SM_CYCAPTION);
     frame.left = frame.right = frame.bottom = frame.border + frame.edge;
     frame.top = frame.left + frame.caption;
     return frame;
@@ -184,6 +187,8 @@ std::vector<WNDPROC>& ProcCookies() { return State().procCookies; }
 
 constexpr LONG kProcCookieBase = 0x7E000000;
 
+}  // namespace
+
 // Window procedures do not fit a 32-bit window long on the host: the long
 // holds a small number that stands for the procedure.
 LONG CookieOf(WNDPROC proc) {
@@ -196,8 +201,6 @@ LONG CookieOf(WNDPROC proc) {
     }
     return kProcCookieBase + static_cast<LONG>(found - cookies.begin());
 }
-
-}  // namespace
 
 WNDPROC ProcFromCookie(uintptr_t value) {
     auto& cookies = ProcCookies();
@@ -902,6 +905,14 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_NCPAINT:
         sim::user::PaintFrame(*window);
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(sim::user::DefaultControlColours(reinterpret_cast<HDC>(wParam), message));
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(handle, &paint);

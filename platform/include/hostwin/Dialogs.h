@@ -87,6 +87,9 @@ typedef struct {
 #define DLGC_STATIC 0x0100u
 #define DLGC_BUTTON 0x2000u
 
+// GetDlgItem's error for an id no control of the dialog has.
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+
 // WM_NOTIFY's lParam begins with this header.
 typedef struct tagNMHDR {
     HWND hwndFrom;
