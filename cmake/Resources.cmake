@@ -2,9 +2,10 @@
 # windres into the standard .res format, the same script the device build
 # gives the SDK's resource compiler.
 #
-# Defines the target morvik_resources (built by default) and the variable
-# MORVIK_SERVICE_RES, the path of the compiled Morvik.res. Adds the test that
-# the committed icons are what tools/draw_icons.py draws.
+# Defines the function morvik_compile_resources, the target morvik_resources
+# (built by default) and the variable MORVIK_SERVICE_RES, the path of the
+# compiled Morvik.res. Adds the test that the committed icons are what
+# tools/draw_icons.py draws.
 
 find_program(MORVIK_WINDRES NAMES x86_64-w64-mingw32-windres windres
   DOC "binutils' resource compiler for Windows resource scripts")
@@ -23,21 +24,31 @@ if(NOT _morvik_rc_preprocessor)
 endif()
 
 set(_morvik_resource_dir ${CMAKE_SOURCE_DIR}/resources)
+
+# Compiles one resource script to a .res file. The script's own folder and
+# resources/ (the shared headers, the icons) are searched for what it
+# includes; DEPENDS names the files it reads besides itself.
+function(morvik_compile_resources script output)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  get_filename_component(_script_dir ${script} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${MORVIK_WINDRES}
+      --preprocessor=${_morvik_rc_preprocessor}
+      --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
+      --include-dir=${_script_dir} --include-dir=${_morvik_resource_dir}
+      -O res -o ${output} ${script}
+    DEPENDS ${script} ${ARG_DEPENDS}
+    WORKING_DIRECTORY ${_script_dir}
+    COMMENT "Compiling the resources of ${script}"
+    VERBATIM)
+endfunction()
+
 file(GLOB _morvik_icons CONFIGURE_DEPENDS ${_morvik_resource_dir}/icons/*.ico)
 set(MORVIK_SERVICE_RES ${CMAKE_BINARY_DIR}/Morvik.res CACHE INTERNAL
   "The button service's compiled resources")
-
-add_custom_command(
-  OUTPUT ${MORVIK_SERVICE_RES}
-  COMMAND ${MORVIK_WINDRES}
-    --preprocessor=${_morvik_rc_preprocessor}
-    --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
-    --include-dir=${_morvik_resource_dir}
-    -O res -o ${MORVIK_SERVICE_RES} ${_morvik_resource_dir}/Morvik.rc
-  DEPENDS ${_morvik_resource_dir}/Morvik.rc ${_morvik_resource_dir}/ResourceIds.h ${_morvik_icons}
-  WORKING_DIRECTORY ${_morvik_resource_dir}
-  COMMENT "Compiling the service's resources (Morvik.res)"
-  VERBATIM)
+morvik_compile_resources(${_morvik_resource_dir}/Morvik.rc ${MORVIK_SERVICE_RES}
+  DEPENDS ${_morvik_resource_dir}/ResourceIds.h ${_morvik_icons})
 add_custom_target(morvik_resources ALL DEPENDS ${MORVIK_SERVICE_RES})
 
 add_test(NAME icons_match_their_script

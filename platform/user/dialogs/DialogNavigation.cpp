@@ -29,7 +29,11 @@ int IndexOf(const std::vector<HWND>& controls, HWND control) {
     return -1;
 }
 
-bool Reachable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// By its own style: a dialog not shown yet still has controls to go to.
+bool Reachable(HWND control) {
+    DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    return (style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
 bool HasStyle(HWND control, DWORD style) { return (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & style) != 0; }
 
 // Walks [first, last) of the controls around from `from` (exclusive), forward
