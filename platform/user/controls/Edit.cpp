@@ -122,18 +122,18 @@ void OnChar(HWND window, EditRecord& record, WCHAR character) {
     bool multiline = (style & ES_MULTILINE) != 0;
     if (character == VK_BACK) {
         if (Edit(window, record, [](EditBuffer& buffer) { return buffer.DeleteBack(); })) {
-            JournalTyping(window, record, "VK_BACK");
+            JournalTyping(window, record, KeyName(VK_BACK));
             Changed(window, record, true);
         }
         return;
     }
     if (character == L'\r' || character == L'\n') {
         // A multi-line edit in a dialog without ES_WANTRETURN has passed Enter to the dialog.
-        if (multiline && ((style & ES_WANTRETURN) || !InDialog(window))) Insert(window, record, L"\r\n", "VK_RETURN");
+        if (multiline && ((style & ES_WANTRETURN) || !InDialog(window))) Insert(window, record, L"\r\n", KeyName(VK_RETURN));
         return;
     }
     if (character == L'\t') {
-        if (multiline && !InDialog(window)) Insert(window, record, L"\t", "VK_TAB");
+        if (multiline && !InDialog(window)) Insert(window, record, L"\t", KeyName(VK_TAB));
         return;
     }
     if (character < L' ') return;  // control characters: the clipboard's keys are not modelled
@@ -201,7 +201,7 @@ void OnKeyDown(HWND window, EditRecord& record, WPARAM key) {
             return;
         }
         if (Edit(window, record, [](EditBuffer& edited) { return edited.DeleteForward(); })) {
-            JournalTyping(window, record, "VK_DELETE");
+            JournalTyping(window, record, KeyName(VK_DELETE));
             Changed(window, record, true);
         }
         return;
