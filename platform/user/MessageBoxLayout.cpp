@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "user/MessageBoxWindow.h"
+#include "user/Painting.h"
 #include "user/UserInternal.h"
 
 namespace sim::user {
@@ -39,10 +40,7 @@ int NaturalWidth(HDC dc, const std::wstring& text) {
 }
 
 int CaptionWidth(HDC dc, const std::wstring& caption) {
-    LOGFONTW font{};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof font, &font);
-    font.lfWeight = FW_BOLD;
-    HFONT bold = CreateFontIndirectW(&font);
+    HFONT bold = CreateCaptionFont();
     HGDIOBJ previous = SelectObject(dc, bold);
     int width = Measure(dc, caption, DT_SINGLELINE, 0).cx;
     SelectObject(dc, previous);

@@ -6,14 +6,12 @@
 #include <algorithm>
 
 #include "sim/Device.h"
+#include "user/Painting.h"
 #include "user/UserInternal.h"
 
 namespace sim::user {
 
-namespace {
-
-// The four strips of `width` pixels just inside `outer`.
-void Ring(HDC dc, const RECT& outer, int width, HBRUSH brush) {
+void FillRing(HDC dc, const RECT& outer, int width, HBRUSH brush) {
     if (width <= 0) return;
     RECT strips[] = {
         {outer.left, outer.top, outer.right, outer.top + width},
@@ -30,6 +28,8 @@ HFONT CreateCaptionFont() {
     font.lfWeight = FW_BOLD;
     return CreateFontIndirectW(&font);
 }
+
+namespace {
 
 void PaintCaption(HDC dc, const RECT& band, const std::wstring& text) {
     FillRect(dc, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
@@ -55,14 +55,14 @@ void PaintFrame(Window& window) {
     RECT outer{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
     HDC dc = GetWindowDC(handle);
     if (dc == nullptr) return;
-    Ring(dc, outer, frame.border, GetSysColorBrush(COLOR_WINDOWFRAME));
+    FillRing(dc, outer, frame.border, GetSysColorBrush(COLOR_WINDOWFRAME));
     RECT inside{outer.left + frame.border, outer.top + frame.border, outer.right - frame.border,
                 outer.bottom - frame.border};
     if (frame.caption > 0) {
         PaintCaption(dc, RECT{inside.left, inside.top, inside.right, inside.top + frame.caption}, text);
         inside.top += frame.caption;
     }
-    Ring(dc, inside, frame.edge, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillRing(dc, inside, frame.edge, GetSysColorBrush(COLOR_BTNSHADOW));
     ReleaseDC(handle, dc);
 }
 

@@ -36,6 +36,14 @@ void ValidateTree(Window& window);
 // Every window, after the screen got a fresh framebuffer (a rotation).
 void InvalidateEverything();
 
+// The four strips of `width` pixels just inside `outer` (a window's border,
+// a default push button's extra frame).
+void FillRing(HDC dc, const RECT& outer, int width, HBRUSH brush);
+
+// The captions' font, the system font in bold: a new font of the calling
+// process, for it to delete.
+HFONT CreateCaptionFont();
+
 // DefWindowProcW's WM_ERASEBKGND: the client area in the class brush;
 // nonzero when there was a brush to erase with.
 LRESULT EraseBackground(Window& window, HDC dc);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "user/Painting.h"
 #include "user/UserInternal.h"
 
 namespace sim::user {
@@ -22,16 +23,6 @@ constexpr int kMarkGap = 4;    // between the mark and the text
 constexpr int kGroupIndent = 7;
 
 RECT Inset(const RECT& rect, int by) { return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
-
-void Ring(HDC dc, const RECT& outer, int width, HBRUSH brush) {
-    RECT strips[] = {
-        {outer.left, outer.top, outer.right, outer.top + width},
-        {outer.left, outer.bottom - width, outer.right, outer.bottom},
-        {outer.left, outer.top + width, outer.left + width, outer.bottom - width},
-        {outer.right - width, outer.top + width, outer.right, outer.bottom - width},
-    };
-    for (const RECT& strip : strips) FillRect(dc, &strip, brush);
-}
 
 // Draws the text in `room` as the style places it; returns where it went.
 RECT DrawLabel(HDC dc, const std::wstring& text, const RECT& room, DWORD style, UINT defaultAlignment) {
@@ -72,7 +63,7 @@ void PaintPush(HWND window, const ButtonRecord& record, HDC dc, const RECT& clie
     FillRect(dc, &client, brush);
     RECT face = client;
     if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-        Ring(dc, face, scale, GetSysColorBrush(COLOR_WINDOWFRAME));
+        FillRing(dc, face, scale, GetSysColorBrush(COLOR_WINDOWFRAME));
         face = Inset(face, scale);
     }
     DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0u) | (enabled ? 0u : DFCS_INACTIVE));
@@ -129,7 +120,7 @@ void PaintGroup(HWND window, HDC dc, const RECT& client, HBRUSH brush) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     int lineY = client.top + metrics.tmHeight / 2;
-    Ring(dc, RECT{client.left, lineY, client.right, client.bottom}, scale, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillRing(dc, RECT{client.left, lineY, client.right, client.bottom}, scale, GetSysColorBrush(COLOR_BTNSHADOW));
     if (text.empty()) return;
     int indent = kGroupIndent * scale, pad = 2 * scale;
     RECT room{client.left + indent, client.top, client.right - indent, client.top + metrics.tmHeight};

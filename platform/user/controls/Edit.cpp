@@ -78,7 +78,7 @@ void JournalTyping(HWND window, const EditRecord& record, const std::string& inp
 // Makes a change to the buffer the edit can take back: kept when it fits the
 // edit, undone when it does not. True when it was kept.
 template <class Change>
-bool Edit(HWND window, EditRecord& record, Change change) {
+bool ChangeText(HWND window, EditRecord& record, Change change) {
     EditBuffer before = record.buffer;
     if (!change(record.buffer)) return false;
     Measuring measuring(window, record);
@@ -105,7 +105,7 @@ bool InDialog(HWND window) { return DialogOf(GetParent(window)) != nullptr; }
 
 void Insert(HWND window, EditRecord& record, const std::wstring& text, const std::string& input) {
     bool cut = false;
-    bool kept = Edit(window, record, [&](EditBuffer& buffer) {
+    bool kept = ChangeText(window, record, [&](EditBuffer& buffer) {
         size_t taken = buffer.Replace(text, &cut);
         return taken > 0;
     });
@@ -121,7 +121,7 @@ void OnChar(HWND window, EditRecord& record, WCHAR character) {
     if (style & ES_READONLY) return;
     bool multiline = (style & ES_MULTILINE) != 0;
     if (character == VK_BACK) {
-        if (Edit(window, record, [](EditBuffer& buffer) { return buffer.DeleteBack(); })) {
+        if (ChangeText(window, record, [](EditBuffer& buffer) { return buffer.DeleteBack(); })) {
             JournalTyping(window, record, KeyName(VK_BACK));
             Changed(window, record, true);
         }
@@ -200,7 +200,7 @@ void OnKeyDown(HWND window, EditRecord& record, WPARAM key) {
             Dev().NoteUnmodelled("EDIT", "Shift+Delete (the clipboard)");
             return;
         }
-        if (Edit(window, record, [](EditBuffer& edited) { return edited.DeleteForward(); })) {
+        if (ChangeText(window, record, [](EditBuffer& edited) { return edited.DeleteForward(); })) {
             JournalTyping(window, record, KeyName(VK_DELETE));
             Changed(window, record, true);
         }
@@ -357,7 +357,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_REPLACESEL: {
         LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
         bool cut = false;
-        if (Edit(window, *record, [&](EditBuffer& buffer) {
+        if (ChangeText(window, *record, [&](EditBuffer& buffer) {
                 buffer.Replace(text == nullptr ? L"" : text, &cut);
                 return true;
             }))
@@ -367,7 +367,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_CLEAR:
         if (!(StyleOf(window) & ES_READONLY) && record->buffer.HasSelection() &&
-            Edit(window, *record, [](EditBuffer& buffer) { return buffer.DeleteBack(); }))
+            ChangeText(window, *record, [](EditBuffer& buffer) { return buffer.DeleteBack(); }))
             Changed(window, *record, true);
         return 0;
     case WM_CUT:

@@ -235,8 +235,7 @@ bool ReadResourceTemplate(HINSTANCE instance, LPCWSTR name, const char* call, Di
 // is read as far as it says it goes.
 bool ReadMemoryTemplate(LPCDLGTEMPLATEW memory, DialogTemplate* result, std::string* reason) {
     std::string parseError;
-    if (!sim::user::ParseDialogTemplate(reinterpret_cast<const uint8_t*>(memory), memory == nullptr ? 0 : SIZE_MAX / 2,
-                                        result, &parseError)) {
+    if (!sim::user::ParseDialogTemplate(reinterpret_cast<const uint8_t*>(memory), SIZE_MAX / 2, result, &parseError)) {
         *reason = "reason=" + sim::Quote(parseError);
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -244,8 +243,22 @@ bool ReadMemoryTemplate(LPCDLGTEMPLATEW memory, DialogTemplate* result, std::str
     return true;
 }
 
-HWND Open(const DialogTemplate& dialogTemplate, LPCWSTR name, HINSTANCE instance, HWND parent, DLGPROC proc,
+void Failed(const char* call, LPCWSTR name, const std::string& reason) {
+    sim::Dev().Log("dialog-failed", std::string("call=") + call + " template=" + TemplateText(name) + " " + reason);
+}
+
+// Reads the template (from the program's resources by name, or from memory)
+// and makes the dialog; null, journaled, when either fails.
+HWND Open(const char* call, HINSTANCE instance, LPCWSTR name, LPCDLGTEMPLATEW memory, HWND parent, DLGPROC proc,
           LPARAM param, bool modal) {
+    DialogTemplate dialogTemplate;
+    std::string reason;
+    bool read = memory != nullptr ? ReadMemoryTemplate(memory, &dialogTemplate, &reason)
+                                  : ReadResourceTemplate(instance, name, call, &dialogTemplate, &reason);
+    if (!read) {
+        Failed(call, name, reason);
+        return nullptr;
+    }
     sim::Device& device = sim::Dev();
     device.Log("dialog-open", "template=" + TemplateText(name) + " caption=" + sim::Quote(dialogTemplate.caption) +
                                   " owner=" + OwnerText(sim::user::TopLevelOf(parent)) + " modal=" + (modal ? "yes" : "no"));
@@ -263,10 +276,6 @@ HWND Open(const DialogTemplate& dialogTemplate, LPCWSTR name, HINSTANCE instance
     return dialog;
 }
 
-void Failed(const char* call, LPCWSTR name, const std::string& reason) {
-    sim::Dev().Log("dialog-failed", std::string("call=") + call + " template=" + TemplateText(name) + " " + reason);
-}
-
 INT_PTR RunModal(HWND dialog) {
     std::wstring caption = sim::user::DialogName(dialog);
     INT_PTR result = 0;
@@ -282,46 +291,30 @@ INT_PTR RunModal(HWND dialog) {
 
 HWND WINAPI CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc,
                                LPARAM initParam) {
-    DialogTemplate dialogTemplate;
-    std::string reason;
-    if (!ReadResourceTemplate(instance, templateName, "CreateDialogParamW", &dialogTemplate, &reason)) {
-        Failed("CreateDialogParamW", templateName, reason);
-        return nullptr;
-    }
-    return Open(dialogTemplate, templateName, instance, parent, dialogProc, initParam, false);
+    return Open("CreateDialogParamW", instance, templateName, nullptr, parent, dialogProc, initParam, false);
 }
 
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW memory, HWND parent, DLGPROC dialogProc,
                                        LPARAM initParam) {
-    DialogTemplate dialogTemplate;
-    std::string reason;
-    if (!ReadMemoryTemplate(memory, &dialogTemplate, &reason)) {
-        Failed("CreateDialogIndirectParamW", nullptr, reason);
+    if (memory == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return Open(dialogTemplate, nullptr, instance, parent, dialogProc, initParam, false);
+    return Open("CreateDialogIndirectParamW", instance, nullptr, memory, parent, dialogProc, initParam, false);
 }
 
 INT_PTR WINAPI DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc,
                                LPARAM initParam) {
-    DialogTemplate dialogTemplate;
-    std::string reason;
-    if (!ReadResourceTemplate(instance, templateName, "DialogBoxParamW", &dialogTemplate, &reason)) {
-        Failed("DialogBoxParamW", templateName, reason);
-        return -1;
-    }
-    HWND dialog = Open(dialogTemplate, templateName, instance, parent, dialogProc, initParam, true);
+    HWND dialog = Open("DialogBoxParamW", instance, templateName, nullptr, parent, dialogProc, initParam, true);
     return dialog == nullptr ? -1 : RunModal(dialog);
 }
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW memory, HWND parent, DLGPROC dialogProc,
                                        LPARAM initParam) {
-    DialogTemplate dialogTemplate;
-    std::string reason;
-    if (!ReadMemoryTemplate(memory, &dialogTemplate, &reason)) {
-        Failed("DialogBoxIndirectParamW", nullptr, reason);
+    if (memory == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    HWND dialog = Open(dialogTemplate, nullptr, instance, parent, dialogProc, initParam, true);
+    HWND dialog = Open("DialogBoxIndirectParamW", instance, nullptr, memory, parent, dialogProc, initParam, true);
     return dialog == nullptr ? -1 : RunModal(dialog);
 }

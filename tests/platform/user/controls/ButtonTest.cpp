@@ -7,8 +7,7 @@ namespace {
 
 constexpr WORD kPlain = 10, kAuto = 11, kThree = 12, kPush = 13, kOff = 14, kFirst = 20, kSecond = 21;
 
-// A dialog of buttons in the program, until the person cancels it.
-DWORD OpenButtons(sim::Device& device) {
+const TemplateBuilder& Buttons() {
     static TemplateBuilder built = [] {
         TemplateBuilder b(WS_POPUP | WS_CAPTION, 0, 20, 150, 110, L"Buttons", 8, L"MS Shell Dlg");
         b.Item(WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 4, 4, 70, 12, kPlain, 0x0080, L"Plain")
@@ -20,23 +19,13 @@ DWORD OpenButtons(sim::Device& device) {
             .Item(WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 80, 24, 60, 16, kOff, 0x0080, L"Off");
         return b;
     }();
-    return StartDialogProgram(device, [](HINSTANCE instance) {
-        DialogBoxIndirectParamW(instance, built.Get(), nullptr, &RecordingDialogProc, 0);
-    });
+    return built;
 }
 
 struct ButtonTest : DialogFixture {
-    HWND dialog = nullptr;
-    DWORD process = 0;
-    void Open() {
-        process = OpenButtons(device);
-        device.RunFor(10);
-        dialog = Find(L"Buttons");
-        ASSERT_NE(dialog, nullptr);
-    }
-    void Close() {
-        device.TypeKey(VK_ESCAPE);
-        ExpectClean(process);
+    void SetUp() override {
+        DialogFixture::SetUp();
+        OpenModal(Buttons().Get(), L"Buttons");
     }
     UINT Check(int id) {
         UINT check = 0;
@@ -59,7 +48,6 @@ TEST_F(ButtonTest, ATapOrSpaceOnACheckBoxClicksItAndOnlyAnAutomaticOneChangesIts
         {kAuto, {1, 0, 1, 0}},
         {kThree, {1, 2, 0, 1}},
     };
-    Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         HWND button = ItemOf(dialog, c.id);
@@ -78,11 +66,10 @@ TEST_F(ButtonTest, ATapOrSpaceOnACheckBoxClicksItAndOnlyAnAutomaticOneChangesIts
     }
     EXPECT_TRUE(Logged("person control-click window=\"Buttons\" class=BUTTON id=11 text=\"Auto\" check=1"));
     EXPECT_TRUE(Logged("person control-click window=\"Buttons\" class=BUTTON id=12 text=\"Three\" check=2"));
-    Close();
+    CloseModal();
 }
 
 TEST_F(ButtonTest, AnAutomaticRadioButtonChecksItselfAndClearsItsGroupByPenAndByArrow) {
-    Open();
     TapOn(ItemOf(dialog, kSecond));
     EXPECT_EQ(Check(kSecond), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(Check(kFirst), 0u);
@@ -92,11 +79,10 @@ TEST_F(ButtonTest, AnAutomaticRadioButtonChecksItselfAndClearsItsGroupByPenAndBy
     EXPECT_EQ(Check(kFirst), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(Check(kSecond), 0u);
     EXPECT_EQ(Check(kAuto), 0u) << "a check box is no part of the radio group";
-    Close();
+    CloseModal();
 }
 
 TEST_F(ButtonTest, APushButtonLetGoOfOutsideIsNotPressedAndBmClickPressesItForTheProgram) {
-    Open();
     HWND push = ItemOf(dialog, kPush);
     RECT rect = ScreenRectOf(push);
     int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
@@ -122,7 +108,7 @@ TEST_F(ButtonTest, APushButtonLetGoOfOutsideIsNotPressedAndBmClickPressesItForTh
     TapOn(push);
     EXPECT_EQ(Clicks(kPush), 2u);
     EXPECT_TRUE(Logged("person control-click window=\"Buttons\" class=BUTTON id=13 text=\"Push\""));
-    Close();
+    CloseModal();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 constexpr WORD kLine = 10, kNumber = 11, kSecret = 12, kNarrow = 13, kLines = 14, kPlainLines = 15, kUpper = 16;
 
-DWORD OpenEdits(sim::Device& device) {
+const TemplateBuilder& Edits() {
     static TemplateBuilder built = [] {
         TemplateBuilder b(WS_POPUP | WS_CAPTION, 0, 20, 150, 150, L"Edits", 8, L"MS Shell Dlg");
         DWORD edit = WS_VISIBLE | WS_TABSTOP | WS_BORDER;
@@ -23,24 +23,13 @@ DWORD OpenEdits(sim::Device& device) {
             .Item(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 108, 4, 38, 14, IDOK, 0x0080, L"OK");
         return b;
     }();
-    return StartDialogProgram(device, [](HINSTANCE instance) {
-        DialogBoxIndirectParamW(instance, built.Get(), nullptr, &RecordingDialogProc, 0);
-    });
+    return built;
 }
 
 struct EditTest : DialogFixture {
-    HWND dialog = nullptr;
-    DWORD process = 0;
     void SetUp() override {
         DialogFixture::SetUp();
-        process = OpenEdits(device);
-        device.RunFor(10);
-        dialog = Find(L"Edits");
-        ASSERT_NE(dialog, nullptr);
-    }
-    void Close() {
-        if (device.Running(process)) device.Call([&] { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-        ExpectClean(process);
+        OpenModal(Edits().Get(), L"Edits");
     }
     HWND Edit(int id) { return ItemOf(dialog, id); }
     std::wstring Text(int id) {
@@ -87,7 +76,7 @@ TEST_F(EditTest, TypingStopsAtTheLimitAndTellsTheParent) {
     ASSERT_EQ(typed.size(), 5u);
     EXPECT_EQ(typed.front(), "control-type window=\"Edits\" class=EDIT id=10 input=\"a\" text=\"a\"");
     EXPECT_EQ(typed.back(), "control-type window=\"Edits\" class=EDIT id=10 input=\"e\" text=\"abcde\"");
-    Close();
+    CloseModal();
 }
 
 TEST_F(EditTest, EachStyleTakesWhatItAllows) {
@@ -114,7 +103,7 @@ TEST_F(EditTest, EachStyleTakesWhatItAllows) {
             EXPECT_LT(text.size(), wcslen(c.typed));
         }
     }
-    Close();
+    CloseModal();
 }
 
 TEST_F(EditTest, TheCaretKeysMoveAndShiftSelectsWhileBackspaceAndDeleteTakeOneStepOrTheSelection) {
@@ -143,7 +132,7 @@ TEST_F(EditTest, TheCaretKeysMoveAndShiftSelectsWhileBackspaceAndDeleteTakeOneSt
     EXPECT_EQ(Selection(kLine), std::make_pair(2, 4));
     Send(kLine, EM_SETSEL, 1, -1);
     EXPECT_EQ(Selection(kLine), std::make_pair(1, 6));
-    Close();
+    CloseModal();
 }
 
 TEST_F(EditTest, TheParentHearsOfTheFocusAndOfEveryChangeButAMultiLineEditsNewText) {
@@ -162,7 +151,7 @@ TEST_F(EditTest, TheParentHearsOfTheFocusAndOfEveryChangeButAMultiLineEditsNewTe
     EXPECT_EQ(Count(kLine, EN_CHANGE), 1u);
     EXPECT_EQ(Count(kLines, EN_CHANGE), 0u);
     EXPECT_TRUE(Lines("control-type").empty()) << "the program's changes are not the person's";
-    Close();
+    CloseModal();
 }
 
 TEST_F(EditTest, ATapPlacesTheCaretAndADragSelects) {
@@ -184,7 +173,7 @@ TEST_F(EditTest, ATapPlacesTheCaretAndADragSelects) {
     device.PenUp(fifth.x, fifth.y);
     device.RunFor(10);
     EXPECT_EQ(Selection(kLine), std::make_pair(1, 5));
-    Close();
+    CloseModal();
 }
 
 TEST_F(EditTest, AMultiLineEditTakesEnterAsALineBreakOnlyWithEsWantReturnInADialog) {
@@ -208,7 +197,7 @@ TEST_F(EditTest, AMultiLineEditTakesEnterAsALineBreakOnlyWithEsWantReturnInADial
     EXPECT_EQ(Heard().Commands(IDOK), std::vector<int>{BN_CLICKED}) << "Enter went to the default button";
     EXPECT_EQ(Lines("control-type").back(), "control-type window=\"Edits\" class=EDIT id=15 input=\"x\" text=\"x\"")
         << "and made no line break";
-    Close();
+    CloseModal();
 }
 
 }  // namespace

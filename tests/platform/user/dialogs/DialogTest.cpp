@@ -32,17 +32,24 @@ DialogScript Modal(UINT templateId, ModalRun* run, LPARAM param = 0) {
     };
 }
 
+struct FormTest : DialogFixture {
+    // The form of the test script as a modal dialog over an owner window.
+    void OpenForm(ModalRun* run, LPARAM param = 0) {
+        process = StartDialogProgram(device, Modal(IDD_FORM, run, param));
+        device.RunFor(10);
+        dialog = Find(L"Form");
+        ASSERT_NE(dialog, nullptr);
+    }
+};
+
 int IdOf(HWND control) {
     sim::Window* window = sim::user::FindWindowRecord(control);
     return window == nullptr ? 0 : window->id;
 }
 
-TEST_F(DialogFixture, AModalDialogDisablesItsOwnerUntilItEndsAndReturnsTheResult) {
+TEST_F(FormTest, AModalDialogDisablesItsOwnerUntilItEndsAndReturnsTheResult) {
     ModalRun run;
-    DWORD process = StartDialogProgram(device, Modal(IDD_FORM, &run, 1234));
-    device.RunFor(10);
-    HWND dialog = Find(L"Form");
-    ASSERT_NE(dialog, nullptr);
+    OpenForm(&run, 1234);
     HWND name = nullptr;
     device.Call([&] {
         EXPECT_FALSE(IsWindowEnabled(run.owner));
@@ -86,7 +93,7 @@ TEST_F(DialogFixture, AModalDialogDisablesItsOwnerUntilItEndsAndReturnsTheResult
     ExpectClean(process);
 }
 
-TEST_F(DialogFixture, WmInitDialogAnsweringTrueFocusesTheFirstTabStopAndFalseLeavesTheFocusToTheProcedure) {
+TEST_F(FormTest, WmInitDialogAnsweringTrueFocusesTheFirstTabStopAndFalseLeavesTheFocusToTheProcedure) {
     struct Case {
         const char* what;
         int focusedBy;  // 0: answer TRUE; 1: SetFocus on the check box, answer FALSE; 2: answer FALSE only
@@ -107,10 +114,7 @@ TEST_F(DialogFixture, WmInitDialogAnsweringTrueFocusesTheFirstTabStopAndFalseLea
             return true;
         };
         ModalRun run;
-        DWORD process = StartDialogProgram(device, Modal(IDD_FORM, &run));
-        device.RunFor(10);
-        HWND dialog = Find(L"Form");
-        ASSERT_NE(dialog, nullptr);
+        OpenForm(&run);
         HWND focus = FocusOf(dialog);
         EXPECT_EQ(IdOf(focus), c.expected);
         if (c.expected == IDC_NAME) {
@@ -126,12 +130,9 @@ TEST_F(DialogFixture, WmInitDialogAnsweringTrueFocusesTheFirstTabStopAndFalseLea
     }
 }
 
-TEST_F(DialogFixture, TabVisitsTheTabStopsInTemplateOrderAndArrowsMoveInAGroupCheckingRadioButtons) {
+TEST_F(FormTest, TabVisitsTheTabStopsInTemplateOrderAndArrowsMoveInAGroupCheckingRadioButtons) {
     ModalRun run;
-    DWORD process = StartDialogProgram(device, Modal(IDD_FORM, &run));
-    device.RunFor(10);
-    HWND dialog = Find(L"Form");
-    ASSERT_NE(dialog, nullptr);
+    OpenForm(&run);
     auto focused = [&] { return IdOf(FocusOf(dialog)); };
     // The hidden and the disabled button and the radio buttons without a tab stop are passed over.
     std::vector<int> tabs, expected = {IDC_REMEMBER, IDC_SMALL, IDC_COUNT, IDOK, IDCANCEL, IDC_NAME};
@@ -179,7 +180,7 @@ TEST_F(DialogFixture, TabVisitsTheTabStopsInTemplateOrderAndArrowsMoveInAGroupCh
     ExpectClean(process);
 }
 
-TEST_F(DialogFixture, EnterPressesTheFocusedOrDefaultPushButtonAndEscapeCancels) {
+TEST_F(FormTest, EnterPressesTheFocusedOrDefaultPushButtonAndEscapeCancels) {
     struct Case {
         const char* what;
         int focus;      // the control given the focus first
@@ -197,10 +198,7 @@ TEST_F(DialogFixture, EnterPressesTheFocusedOrDefaultPushButtonAndEscapeCancels)
         SCOPED_TRACE(c.what);
         Heard() = DialogLog{};
         ModalRun run;
-        DWORD process = StartDialogProgram(device, Modal(IDD_FORM, &run));
-        device.RunFor(10);
-        HWND dialog = Find(L"Form");
-        ASSERT_NE(dialog, nullptr);
+        OpenForm(&run);
         device.Call([&] {
             if (c.defaultId != 0) SendMessageW(dialog, DM_SETDEFID, c.defaultId, 0);
             SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, c.focus)), TRUE);
@@ -227,12 +225,9 @@ TEST_F(DialogFixture, EnterPressesTheFocusedOrDefaultPushButtonAndEscapeCancels)
     }
 }
 
-TEST_F(DialogFixture, TheDefaultPushButtonFollowsTheFocusAndComesBackToTheDialogsOwn) {
+TEST_F(FormTest, TheDefaultPushButtonFollowsTheFocusAndComesBackToTheDialogsOwn) {
     ModalRun run;
-    DWORD process = StartDialogProgram(device, Modal(IDD_FORM, &run));
-    device.RunFor(10);
-    HWND dialog = Find(L"Form");
-    ASSERT_NE(dialog, nullptr);
+    OpenForm(&run);
     auto types = [&] {
         std::pair<DWORD, DWORD> found;
         device.Call([&] {
@@ -247,9 +242,7 @@ TEST_F(DialogFixture, TheDefaultPushButtonFollowsTheFocusAndComesBackToTheDialog
     EXPECT_EQ(run.result, IDCANCEL);
     ExpectClean(process);
 
-    process = StartDialogProgram(device, Modal(IDD_FORM, &run));
-    device.RunFor(10);
-    dialog = Find(L"Form");
+    OpenForm(&run);
     device.Call([&] { SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDCANCEL)), TRUE); });
     EXPECT_EQ(types(), std::make_pair(BS_PUSHBUTTON, BS_DEFPUSHBUTTON)) << "the focused push button is the default";
     device.TypeKey(VK_TAB);
@@ -259,7 +252,7 @@ TEST_F(DialogFixture, TheDefaultPushButtonFollowsTheFocusAndComesBackToTheDialog
     ExpectClean(process);
 }
 
-TEST_F(DialogFixture, DwlMsgResultCarriesTheAnswerOfAHandledMessageAndWmNotifyItsHeader) {
+TEST_F(FormTest, DwlMsgResultCarriesTheAnswerOfAHandledMessageAndWmNotifyItsHeader) {
     struct Answers {
         LRESULT notify = -1, handledWithoutResult = -1, unhandled = -1, colour = 0;
         NMHDR heard{};
@@ -310,7 +303,7 @@ TEST_F(DialogFixture, DwlMsgResultCarriesTheAnswerOfAHandledMessageAndWmNotifyIt
     ExpectClean(process);
 }
 
-TEST_F(DialogFixture, AQuitEndsTheModalLoopAndIsPostedAgainForTheProgramsLoop) {
+TEST_F(FormTest, AQuitEndsTheModalLoopAndIsPostedAgainForTheProgramsLoop) {
     Heard().handle = [&](HWND, UINT message, WPARAM, LPARAM, BOOL*) {
         if (message == WM_INITDIALOG) PostQuitMessage(3);
         return false;
@@ -350,7 +343,7 @@ bool DestroyOnCancel(HWND dialog, UINT message, WPARAM wParam, LPARAM, BOOL* ans
     return true;
 }
 
-TEST_F(DialogFixture, AModelessExtendedDialogTakesItsFontAndIconFromTheTemplateAndEndsWhenDestroyed) {
+TEST_F(FormTest, AModelessExtendedDialogTakesItsFontAndIconFromTheTemplateAndEndsWhenDestroyed) {
     LOGFONTW font{};
     Heard().handle = [&font](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, BOOL* answer) {
         if (message == WM_INITDIALOG)
@@ -394,7 +387,7 @@ TEST_F(DialogFixture, AModelessExtendedDialogTakesItsFontAndIconFromTheTemplateA
     ExpectClean(process);  // the template's font and the loaded icon went with the dialog
 }
 
-TEST_F(DialogFixture, TemplatesBuiltInMemoryMakeModalAndModelessDialogs) {
+TEST_F(FormTest, TemplatesBuiltInMemoryMakeModalAndModelessDialogs) {
     TemplateBuilder built(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 50, L"Memory", 8, L"MS Shell Dlg");
     built.Item(WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 4, 4, 90, 12, 7, 0x0081, L"typed")
         .Item(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 30, 40, 14, IDOK, L"button", L"OK");
@@ -431,7 +424,7 @@ TEST_F(DialogFixture, TemplatesBuiltInMemoryMakeModalAndModelessDialogs) {
     ExpectClean(process);
 }
 
-TEST_F(DialogFixture, ADialogThatCannotBeMadeIsJournaledAndReturnsMinusOne) {
+TEST_F(FormTest, ADialogThatCannotBeMadeIsJournaledAndReturnsMinusOne) {
     INT_PTR missing = 0, badClass = 0;
     TemplateBuilder unknown(WS_POPUP, 0, 0, 50, 20, L"Unknown");
     unknown.Item(WS_VISIBLE, 0, 0, 10, 10, 3, L"NoSuchClass", L"");

@@ -143,6 +143,20 @@ void DialogFixture::SetUp() {
 
 void DialogFixture::TearDown() { Heard() = DialogLog{}; }
 
+void DialogFixture::OpenModal(const DLGTEMPLATE* memory, const wchar_t* caption) {
+    process = StartDialogProgram(device, [memory](HINSTANCE instance) {
+        DialogBoxIndirectParamW(instance, memory, nullptr, &RecordingDialogProc, 0);
+    });
+    device.RunFor(10);
+    dialog = Find(caption);
+    ASSERT_NE(dialog, nullptr);
+}
+
+void DialogFixture::CloseModal() {
+    if (device.Running(process)) device.Call([&] { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    ExpectClean(process);
+}
+
 void DialogFixture::ExpectClean(DWORD process) {
     device.RunFor(100);
     EXPECT_FALSE(device.Running(process));

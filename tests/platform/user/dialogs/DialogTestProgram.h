@@ -75,6 +75,13 @@ void TypeText(sim::Device& device, const std::wstring& text);
 // A device with the dialog program installed, on a small Pocket PC profile.
 struct DialogFixture : ::testing::Test {
     sim::Device device;
+    HWND dialog = nullptr;  // OpenModal's
+    DWORD process = 0;
+    // Starts the program on a modal dialog of a template in memory, made by the
+    // recording procedure, and finds it by its caption.
+    void OpenModal(const DLGTEMPLATE* memory, const wchar_t* caption);
+    // Cancels it when it is still open; the program then ends clean.
+    void CloseModal();
     void SetUp() override;
     void TearDown() override;
     // The program's run ends with the test: nothing left open, leaked or unmodelled.
