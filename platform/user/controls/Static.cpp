@@ -5,6 +5,7 @@
 // rectangle or frame. It takes no keys; with SS_NOTIFY a tap tells the
 // parent STN_CLICKED.
 #include "sim/Device.h"
+#include "user/Painting.h"
 #include "user/UserInternal.h"
 #include "user/controls/Control.h"
 
@@ -70,14 +71,14 @@ void Paint(HWND window, const StaticRecord& record, HDC dc, const RECT& client, 
     DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     DWORD type = style & SS_TYPEMASK;
     if (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) {
+        // Black, grey and white, each as a filled rectangle and as a frame.
         static const int kColours[] = {COLOR_WINDOWFRAME, COLOR_BTNSHADOW, COLOR_WINDOW};
         HBRUSH ink = GetSysColorBrush(kColours[(type - SS_BLACKRECT) % 3]);
-        FillRect(dc, &client, type <= SS_WHITERECT ? ink : brush);
-        if (type > SS_WHITERECT) {
-            int line = ScaleOf(dc);
-            RECT inner{client.left + line, client.top + line, client.right - line, client.bottom - line};
+        if (type <= SS_WHITERECT) {
             FillRect(dc, &client, ink);
-            FillRect(dc, &inner, brush);
+        } else {
+            FillRect(dc, &client, brush);
+            FillRing(dc, client, ScaleOf(dc), ink);
         }
         return;
     }
