@@ -44,6 +44,7 @@ function(morvik_compile_resources output script)
 endfunction()
 
 set(_morvik_resource_dir ${CMAKE_SOURCE_DIR}/resources)
+
 file(GLOB _morvik_icons CONFIGURE_DEPENDS ${_morvik_resource_dir}/icons/*.ico)
 set(MORVIK_SERVICE_RES ${CMAKE_BINARY_DIR}/Morvik.res CACHE INTERNAL
   "The button service's compiled resources")

@@ -13,6 +13,7 @@
 
 #include "device/DeviceInfo.h"
 #include "device/ScreenPaint.h"
+#include "gdi/ProgramResources.h"
 #include "shell/InputPanel.h"
 #include "shell/MenuBar.h"
 #include "shell/ShellServices.h"
@@ -305,10 +306,10 @@ bool LoadBar(const SHMENUBARINFO& info, MenuBar* bar) {
     Device& device = Dev();
     DWORD error = 0;
     const std::vector<gdi::Resource>* resources =
-        gdi::CallerResources(info.hInstRes, "SHCreateMenuBar", "menu bars", &error);
+        gdi::ModuleResources(Dev(), info.hInstRes, "SHCreateMenuBar", &error);
     if (resources == nullptr) return Fail(error);
     const gdi::Resource* data =
-        gdi::FindResource(*resources, gdi::kResourceData, gdi::ResourceName::Id(static_cast<uint16_t>(info.nToolBarId)));
+        gdi::FindResourceIn(*resources, gdi::kResourceData, gdi::ResourceName::Id(static_cast<uint16_t>(info.nToolBarId)));
     if (data == nullptr) return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     MenuBarTemplate parsed;
     std::string why;

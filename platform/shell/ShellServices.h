@@ -80,11 +80,6 @@ int IconsHeldBy(Device& device, DWORD processId);
 int ReleaseIconsOf(Device& device, DWORD processId);
 // The resource file registered for a linked program, or an empty text.
 std::string ProgramResources(const std::wstring& program);
-// The compiled resources of the calling program (`instance` must be its
-// own); null with *error set (ERROR_INVALID_HANDLE, ERROR_RESOURCE_TYPE_NOT_FOUND,
-// ERROR_RESOURCE_DATA_NOT_FOUND) when there are none to read. `call` and
-// `what` name the asking call for the journal.
-const std::vector<Resource>* CallerResources(HINSTANCE instance, const char* call, const char* what, DWORD* error);
 // Resources the stand-in made itself for one of the device's own programs.
 void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources);
 // An icon of a linked program's resources made for the process `owner`: the

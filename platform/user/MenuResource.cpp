@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/ProgramResources.h"
 #include "shell/ShellServices.h"
 #include "sim/Device.h"
 #include "sim/Text.h"
@@ -122,7 +123,7 @@ std::string NameText(LPCWSTR name) {
 HMENU WINAPI LoadMenuW(HINSTANCE instance, LPCWSTR name) {
     sim::Device& device = sim::Dev();
     DWORD error = 0;
-    const std::vector<sim::gdi::Resource>* resources = sim::gdi::CallerResources(instance, "LoadMenuW", "menus", &error);
+    const std::vector<sim::gdi::Resource>* resources = sim::gdi::ModuleResources(device, instance, "LoadMenuW", &error);
     if (resources == nullptr) {
         SetLastError(error);
         return nullptr;
@@ -130,7 +131,7 @@ HMENU WINAPI LoadMenuW(HINSTANCE instance, LPCWSTR name) {
     sim::gdi::ResourceName wanted =
         IS_INTRESOURCE(name) ? sim::gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
                              : sim::gdi::ResourceName::Text(name);
-    const sim::gdi::Resource* resource = sim::gdi::FindResource(*resources, sim::gdi::kResourceMenu, wanted);
+    const sim::gdi::Resource* resource = sim::gdi::FindResourceIn(*resources, sim::gdi::kResourceMenu, wanted);
     if (resource == nullptr) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;

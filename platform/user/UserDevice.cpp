@@ -6,6 +6,7 @@
 #include "user/MenuState.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
+#include "user/controls/Control.h"
 
 namespace sim::user {
 
@@ -14,6 +15,8 @@ void ReleaseThreadHotKeys(Device& device, Thread& thread, int* count);
 void Boot(Device& device) {
     device.user = std::make_unique<UserState>();
     CreateSystemDesktop(device);
+    RegisterDialogClass();
+    RegisterControlClasses();
 }
 
 // A thread's windows, timers and hot keys end with it, without messages;

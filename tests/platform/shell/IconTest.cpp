@@ -121,7 +121,7 @@ TEST_F(IconTest, AProgramLoadedAsADataFileGivesTheIconsOfItsResources) {
         EXPECT_EQ(LoadImageW(radio, MAKEINTRESOURCE(1), IMAGE_ICON, 16, 16, 0), nullptr);
         FreeLibrary(radio);
     });
-    EXPECT_TRUE(Logged("unmodelled LoadImageW icons of radio.dll"));
+    EXPECT_TRUE(Logged("unmodelled LoadImageW resources of radio.dll"));
     EXPECT_EQ(device->Unmodelled(), 1);
     EXPECT_TRUE(device->Leaks().empty()) << device->journal.Text();
 }
