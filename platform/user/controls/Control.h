@@ -19,14 +19,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "user/UserState.h"
 
 namespace sim::user {
 
+// A text a person can see on a control, where it is (client coordinates of
+// the control) and, for a control with items (a list, a combo box's list),
+// the item it belongs to. The scripted person finds what to tap by these.
+struct VisibleText {
+    std::wstring text;
+    RECT rect = {};
+    int item = -1;
+};
+
 struct ControlRecord {
     virtual ~ControlRecord() = default;
     HFONT font = nullptr;  // WM_SETFONT's; null: the system font
+    // The texts the control shows now. A control that shows no more than its
+    // window text leaves this empty: its window text over its client area
+    // stands for it.
+    virtual void VisibleTexts(HWND, std::vector<VisibleText>*) const {}
 };
 
 template <class T>
