@@ -11,6 +11,7 @@
 #include "service/windows/ActionMenu.h"
 #include "service/windows/DateTimeWindow.h"
 #include "service/windows/TaskManager.h"
+#include "service/windows/UptimeWindow.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
 
@@ -42,8 +43,11 @@ static void RunBusyGuarded(UINT message) {
         case WM_BTN_DATE_TIME:
             ShowDateTimeWindow(service->instance);
             break;
+        case WM_BTN_UPTIME:
+            ShowUptimeWindow(service->instance);
+            break;
         default:
-            // The memory and uptime windows are not part of the service yet.
+            // The memory window is not part of the service yet.
             break;
     }
     service->busy = false;

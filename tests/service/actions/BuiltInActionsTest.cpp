@@ -76,7 +76,8 @@ const DispatchCase kDispatch[] = {
     {20, {"Morvik.exe display-power state=on value=1"}, {}, true},
     // A Smartphone's driver does not rotate.
     {21, {"Morvik.exe display-orientation from=0 to=90 width=320 height=240"}, {}, false},
-    {22, {}, {}, true, WM_BTN_UPTIME},
+    {22, {"Morvik.exe window-shown class=\"MorvikUptimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikUptimeWindow\""},
+     {}, true, WM_BTN_UPTIME},
     {23, Notice(14, "Disconnecting"), {}, true},
     {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
     {25, {"Morvik.exe window-shown class=\"MorvikDateTimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikDateTimeWindow\""},
@@ -118,13 +119,17 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
         size_t from = device.journal.Size();
         ControlMessageSpy::arrivals.clear();
         Run(c.code);
-        // The menu and the date and time window stay until answered: the menu
-        // is cancelled, the clock tapped.
-        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME) {
-            bool menu = c.posts == WM_BTN_ACTION_MENU;
-            device.Call([menu] {
-                if (menu) PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0);
-                else PostMessageW(FindWindowW(L"MorvikDateTimeWindow", nullptr), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        // The menu, the date and time window and the uptime window stay until
+        // answered: the menu is cancelled, the others tapped in a corner.
+        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME || c.posts == WM_BTN_UPTIME) {
+            UINT posts = c.posts;
+            device.Call([posts] {
+                if (posts == WM_BTN_ACTION_MENU) {
+                    PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0);
+                    return;
+                }
+                const wchar_t* tapped = posts == WM_BTN_DATE_TIME ? L"MorvikDateTimeWindow" : L"MorvikUptimeWindow";
+                PostMessageW(FindWindowW(tapped, nullptr), WM_LBUTTONDOWN, MK_LBUTTON, 0);
             }, L"sender.exe");
             device.RunFor(500);
         }
