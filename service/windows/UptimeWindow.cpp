@@ -72,6 +72,11 @@ static LRESULT CALLBACK UptimeWindowProc(HWND window, UINT message, WPARAM wPara
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) state->open = false;
             return 0;
+        case WM_DISPLAYCHANGE:
+            // The screen was turned: the lines are fitted to its new shape.
+            LayoutUptimeWindow();
+            Repaint(window);
+            return 0;
         case WM_DESTROY:
             KillTimer(window, UPTIME_TIMER_ID);
             return 0;

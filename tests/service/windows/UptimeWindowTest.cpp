@@ -82,6 +82,19 @@ TEST_F(UptimeWindowTest, ASecondToolWindowWaitsUntilTheUptimeWindowHasClosed) {
     QuitAndExpectNoLeaks();
 }
 
+TEST_F(UptimeWindowTest, ATurnOfTheScreenFitsTheWindowToItsNewShape) {
+    StartWith("0000");
+    OpenUptime();
+    TurnScreen(DMDO_90);
+    device.RunFor(200);
+    ASSERT_TRUE(UptimeOpen());
+    RECT window = WindowRect();
+    EXPECT_EQ(window.left, (320 - (window.right - window.left)) / 2) << "centred across the new width";
+    EXPECT_LE(window.bottom - window.top, 240 - 2 * 26);
+    Key(VK_ESCAPE);
+    QuitAndExpectNoLeaks();
+}
+
 struct TinyScreenTest : UptimeWindowTest {
     std::string ProfileName() const override {
         return std::string(MORVIK_SOURCE_DIR) + "/tests/service/windows/screen-160x120.profile";
