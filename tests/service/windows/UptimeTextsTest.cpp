@@ -96,7 +96,7 @@ TEST_F(UptimeTextsTest, AMomentOfTodayShowsItsTimeAndAnEarlierOneItsDateToo) {
 }
 
 struct GermanUptimeTextsTest : UptimeTextsTest {
-    std::string ProfileName() const override { return std::string(MORVIK_SOURCE_DIR) + "/tests/service/windows/german-ppc-phone-wm5.profile"; }
+    std::string ProfileName() const override { return ProfileNamed("german-ppc-phone-wm5.profile"); }
 };
 
 TEST_F(GermanUptimeTextsTest, TheLanguageAndTheLocaleGiveTheirOwnWords) {

@@ -23,6 +23,12 @@ struct UptimeWindowFixture : ActionsFixture {
         ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.lng", bytes));
     }
 
+    // A device profile by name, or a test profile of this folder by its file name.
+    static std::string ProfileNamed(const std::string& name) {
+        if (name.find(".profile") == std::string::npos) return name;
+        return std::string(MORVIK_SOURCE_DIR) + "/tests/service/windows/" + name;
+    }
+
     void OpenUptime() {
         PostToService(WM_BTN_UPTIME, 0);
         device.RunFor(200);
@@ -47,6 +53,13 @@ struct UptimeWindowFixture : ActionsFixture {
         for (const auto& line : Shown())
             if (line.first == label) return line.second;
         return L"(no line " + label + L")";
+    }
+    // The line below a moment's: how long ago it was.
+    std::wstring AgoOf(const std::wstring& label) {
+        std::vector<std::pair<std::wstring, std::wstring>> lines = Shown();
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].first == label && lines[i + 1].first.empty()) return lines[i + 1].second;
+        return L"(no line below " + label + L")";
     }
     RECT WindowRect() {
         RECT rect = {};

@@ -96,9 +96,7 @@ TEST_F(UptimeWindowTest, ATurnOfTheScreenFitsTheWindowToItsNewShape) {
 }
 
 struct TinyScreenTest : UptimeWindowTest {
-    std::string ProfileName() const override {
-        return std::string(MORVIK_SOURCE_DIR) + "/tests/service/windows/screen-160x120.profile";
-    }
+    std::string ProfileName() const override { return ProfileNamed("screen-160x120.profile"); }
 };
 
 TEST_F(TinyScreenTest, LinesThatFitAtNoSizeStopTheFontAtItsSmallest) {
