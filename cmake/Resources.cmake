@@ -34,7 +34,7 @@ add_custom_command(
     --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
     --include-dir=${_morvik_resource_dir}
     -O res -o ${MORVIK_SERVICE_RES} ${_morvik_resource_dir}/Morvik.rc
-  DEPENDS ${_morvik_resource_dir}/Morvik.rc ${_morvik_resource_dir}/ResourceIds.h ${_morvik_icons}
+  DEPENDS ${_morvik_resource_dir}/Morvik.rc ${_morvik_resource_dir}/ResourceIds.h ${_morvik_resource_dir}/Version.h ${_morvik_icons}
   WORKING_DIRECTORY ${_morvik_resource_dir}
   COMMENT "Compiling the service's resources (Morvik.res)"
   VERBATIM)

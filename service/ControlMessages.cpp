@@ -10,6 +10,7 @@
 #include "service/actions/BuiltInActions.h"
 #include "service/windows/ActionMenu.h"
 #include "service/windows/DateTimeWindow.h"
+#include "service/windows/MemoryWindow.h"
 #include "service/windows/TaskManager.h"
 #include "service/windows/UptimeWindow.h"
 
@@ -43,11 +44,13 @@ static void RunBusyGuarded(UINT message) {
         case WM_BTN_DATE_TIME:
             ShowDateTimeWindow(service->instance);
             break;
+        case WM_BTN_MEMORY:
+            ShowMemoryWindow(service->instance);
+            break;
         case WM_BTN_UPTIME:
             ShowUptimeWindow(service->instance);
             break;
         default:
-            // The memory window is not part of the service yet.
             break;
     }
     service->busy = false;

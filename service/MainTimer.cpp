@@ -6,23 +6,28 @@
 #include "service/ServiceState.h"
 #include "service/WakeDetector.h"
 #include "service/actions/DisplayPower.h"
+#include "service/windows/DateTimeWindow.h"
 
 enum { DISPLAY_CHECK_TICKS = 150, UPTIME_TICKS = 10, CLOCK_WINDOW_TICKS = 20 };
 
 void StartMainTimer() { SetTimer(Service()->mainWindow, MAIN_TIMER_ID, MAIN_TIMER_MS, NULL); }
 
 // After a wake-up the date and time window shows for about two seconds; it
-// is busy-guarded like the window opened by its control message.
+// is busy-guarded like the window opened by its control message. The window
+// runs its own loop inside this tick, which goes on dispatching the main
+// timer: the clock step of those nested ticks closes it.
 static void WakeUpClockStep(ServiceState* service) {
     if ((service->config.Options & OPT_CLOCK_ON_WAKE) == 0) return;
     if (!SampleWakeUp() || service->countdowns.clock >= 0 || service->busy) return;
     service->busy = true;
     service->countdowns.clock = CLOCK_WINDOW_TICKS;
+    ShowDateTimeWindow(service->instance);
 }
 
 static void ClockStep(ServiceState* service) {
     if (!CountdownDue(&service->countdowns.clock)) return;
     service->countdowns.clock = COUNTDOWN_IDLE;
+    CloseDateTimeWindow();
     service->busy = false;
 }
 

@@ -173,6 +173,11 @@ bool TakeTime(const SYSTEMTIME* given, bool date, SYSTEMTIME* time) {
 
 }  // namespace
 
+std::wstring LocaleLongDate(const Device& device, const SYSTEMTIME& date) {
+    const Locale* locale = ResolveLocale(device, LOCALE_USER_DEFAULT);
+    return locale == nullptr ? std::wstring() : WriteDate(locale->longDate, date, *locale);
+}
+
 }  // namespace sim::device
 
 using namespace sim::device;

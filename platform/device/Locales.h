@@ -39,6 +39,9 @@ const Locale* ResolveLocale(const Device& device, LCID lcid);
 // when size is 0, or 0 with ERROR_INSUFFICIENT_BUFFER when it does not fit.
 int DeliverLocaleText(const std::wstring& text, LPWSTR buffer, int size);
 
+// The long date in the device's own locale, as the shell shows it.
+std::wstring LocaleLongDate(const Device& device, const SYSTEMTIME& date);
+
 // At every boot: "DefaultLCID" under HKEY_LOCAL_MACHINE\nls follows the profile.
 void LocaleBoot(Device& device);
 

@@ -1,5 +1,7 @@
 #include "device/ScreenPaint.h"
 
+#include "device/Locales.h"
+
 #include "device/DeviceInfo.h"
 #include "sim/Device.h"
 
@@ -65,16 +67,8 @@ void PaintPage(HDC dc, const RECT& client, const std::wstring& title, const std:
     }
 }
 
-std::wstring LongDate(const SYSTEMTIME& time) {
-    static const WCHAR* const kDays[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
-                                         L"Thursday", L"Friday", L"Saturday"};
-    static const WCHAR* const kMonths[] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
-                                           L"July",    L"August",   L"September", L"October", L"November", L"December"};
-    WCHAR text[64];
-    wsprintfW(text, L"%s, %s %02d, %d", kDays[time.wDayOfWeek % 7], kMonths[(time.wMonth + 11) % 12], time.wDay,
-              time.wYear);
-    return text;
-}
+// The shell writes the date as the device's locale does.
+std::wstring LongDate(const SYSTEMTIME& time) { return LocaleLongDate(Dev(), time); }
 
 std::wstring ClockText(const SYSTEMTIME& time) {
     WCHAR text[16];

@@ -147,6 +147,7 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
         return nullptr;
     }
     std::memset(paint, 0, sizeof *paint);
+    ++window->paints;
     std::vector<RECT> region = window->update;
     bool erase = window->erase;
     paint->rcPaint = sim::gdi::Bounds(region);

@@ -69,6 +69,7 @@ struct Window {
     std::vector<RECT> update;    // the update region: disjoint rectangles, client coordinates (user/Painting.cpp)
     bool destroying = false;
     HICON icons[2] = {};         // WM_SETICON's, by ICON_SMALL and ICON_BIG (user/WindowIcons.cpp)
+    int paints = 0;              // BeginPaint calls: how often the window was repainted
 };
 
 struct Timer {

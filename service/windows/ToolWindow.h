@@ -41,6 +41,9 @@ struct ToolWindowClass {
 // Registers the class, creates the window (it places itself in WM_CREATE),
 // shows it and brings it to the front.
 HWND OpenToolWindow(HINSTANCE instance, const ToolWindowClass* windowClass);
+// The same with a stock brush as the class background, for a window that lets
+// the background be erased for it.
+HWND OpenToolWindowOn(HINSTANCE instance, const ToolWindowClass* windowClass, int stockBrush);
 // A key filter sees each message before it is dispatched; true swallows it.
 typedef bool (*ToolWindowKeyFilter)(const MSG* message);
 // Runs the thread's messages while *open stays set. A WM_QUIT ends the loop

@@ -5,14 +5,18 @@
 #include "resources/ResourceIds.h"
 
 HWND OpenToolWindow(HINSTANCE instance, const ToolWindowClass* windowClass) {
+    // The window paints every pixel itself.
+    return OpenToolWindowOn(instance, windowClass, NULL_BRUSH);
+}
+
+HWND OpenToolWindowOn(HINSTANCE instance, const ToolWindowClass* windowClass, int stockBrush) {
     WNDCLASSW description;
     memset(&description, 0, sizeof(description));
     description.style = CS_HREDRAW | CS_VREDRAW | windowClass->extraClassStyle;
     description.lpfnWndProc = windowClass->procedure;
     description.hInstance = instance;
     description.hIcon = windowClass->programIcon ? LoadIconW(instance, MAKEINTRESOURCEW(IDI_MORVIK)) : NULL;
-    // The window paints every pixel itself.
-    description.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    description.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
     description.lpszClassName = windowClass->name;
     RegisterClassW(&description);
     HWND window = CreateWindowExW(WS_EX_TOPMOST | windowClass->extendedStyle, windowClass->name, L"", WS_VISIBLE,

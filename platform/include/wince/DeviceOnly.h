@@ -55,6 +55,13 @@ typedef struct _SYSTEM_POWER_STATUS_EX2 {
 // Fills at most length bytes of status; returns the bytes filled, 0 on failure.
 DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 status, DWORD length, BOOL update);
 
+// ---- the object store: its size and free space, 32-bit on the device ----
+typedef struct STORE_INFORMATION {
+    DWORD dwStoreSize;
+    DWORD dwFreeSize;
+} STORE_INFORMATION, *LPSTORE_INFORMATION;
+BOOL WINAPI GetStoreInformation(LPSTORE_INFORMATION info);
+
 // ---- hot keys and keys ----
 // The release of a hot key also reports, with this added to the modifiers.
 #define MOD_KEYUP 0x1000
