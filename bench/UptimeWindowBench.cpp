@@ -16,6 +16,7 @@
 #include "config/ControlMessages.h"
 #include "service/windows/UptimeWindow.h"
 #include "sim/ResidentProcess.h"
+#include "user/UserState.h"
 
 namespace {
 
@@ -38,15 +39,13 @@ struct OpenUptimeWindow {
             error = "the service did not start";
             return;
         }
-        device.Call([] { PostMessageW(FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE), WM_BTN_UPTIME, 0, 0); },
-                    L"sender.exe");
+        bench::PostToService(device, WM_BTN_UPTIME);
         device.RunFor(200);
-        sim::Process* process = device.FindProcessByName(L"Morvik.exe");
-        if (process == nullptr) {
+        service = bench::ServiceThread(device);
+        if (service == nullptr) {
             error = "the service ended";
             return;
         }
-        service = std::make_unique<sim::ResidentProcess>(device, device.processes.at(process->id));
         service->Run([&] { window = FindWindowW(L"MorvikUptimeWindow", nullptr); });
         if (window == nullptr) error = "the uptime window did not open";
     }
@@ -57,19 +56,25 @@ struct OpenUptimeWindow {
         return open;
     }
 
+    int Paints() const { return device.user->windows.at(reinterpret_cast<uintptr_t>(window))->paints; }
+
     // One refresh and the painting it asked for; a change is made by
-    // forgetting what the first line said.
-    double Refresh(bool change, bool* changed) {
-        double seconds = 0;
+    // forgetting what the first line said. Returns whether the refresh
+    // reported a change; consistent: whether it repainted exactly then.
+    bool Refresh(bool change, double* seconds, bool* consistent) {
         HWND target = window;
+        int paints = Paints();
+        bool reported = false;
         service->Run([&] {
             if (change) UptimeWindow()->lines.lines[0].value[0] = 0;
             Clock::time_point start = Clock::now();
-            *changed = RefreshUptimeWindow();
+            reported = RefreshUptimeWindow();
             UpdateWindow(target);
-            seconds = Seconds(start, Clock::now());
+            *seconds = Seconds(start, Clock::now());
         });
-        return seconds;
+        bool repainted = Paints() != paints;
+        *consistent = reported == repainted;
+        return reported;
     }
 };
 
@@ -86,11 +91,11 @@ void BM_UptimeRefresh(benchmark::State& state) {
             bench.device.RunFor(1);
             sinceTick = 0;
         }
-        bool changed = false;
-        double unchanged = bench.Refresh(false, &changed);
-        unexpected += changed;
-        double withChange = bench.Refresh(true, &changed);
-        unexpected += !changed;
+        double unchanged = 0, withChange = 0;
+        bool consistent = true, consistentToo = true;
+        if (bench.Refresh(false, &unchanged, &consistent)) ++unexpected;
+        if (!bench.Refresh(true, &withChange, &consistentToo)) ++unexpected;
+        if (!consistent || !consistentToo) ++unexpected;
         unchangedSeconds += unchanged;
         changedSeconds += withChange;
         state.SetIterationTime(unchanged + withChange);
@@ -100,7 +105,7 @@ void BM_UptimeRefresh(benchmark::State& state) {
         return;
     }
     if (unexpected > 0) {
-        state.SkipWithError("a refresh saw a change it was not given, or missed one it was");
+        state.SkipWithError("a refresh without a change repainted, or one with a change did not");
         return;
     }
     double iterations = static_cast<double>(state.iterations());
