@@ -12,6 +12,7 @@
 #include "service/windows/DateTimeWindow.h"
 #include "service/windows/MemoryWindow.h"
 #include "service/windows/TaskManager.h"
+#include "service/windows/UptimeTracking.h"
 #include "service/windows/UptimeWindow.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
@@ -24,6 +25,7 @@ void ReloadConfiguration() {
     ReadConfiguration(&service->config);
     FollowPressedButtonsAfterReload(pressed);
     LoadLanguageStrings(service->config.Language);
+    ApplyBatterySettings(&service->config);
     CaptureAllButtons();
     service->suspended = false;
 }

@@ -3,6 +3,7 @@
 // mark in the scheme's colours.
 #include <cmath>
 
+#include "gdi/Marks.h"
 #include "gdi/Painter.h"
 #include "sim/Device.h"
 
@@ -51,20 +52,25 @@ RECT MarkBox(const RECT& r) {
     return RECT{left, top, left + side, top + side};
 }
 
+// A tick `thickness` pixels thick within the square box less `inset` on
+// each side: down from the left third, then up to the right.
+void Tick(Painter& painter, const RECT& box, int inset, COLORREF color, int thickness = 2) {
+    int side = box.right - box.left, inner = side - 2 * inset;
+    PenObject pen{PS_SOLID, 1, color};
+    POINT low = {box.left + inset + inner * 3 / 8, box.top + inset + inner * 3 / 4};
+    POINT left = {box.left + inset, low.y - inner * 3 / 8}, right = {box.right - inset, box.top + inset + inner / 8};
+    for (int row = 0; row < thickness; ++row) {
+        painter.Line(POINT{left.x, left.y + row}, POINT{low.x, low.y + row}, pen);
+        painter.Line(POINT{low.x, low.y + row}, POINT{right.x, right.y + row}, pen);
+    }
+}
+
 void CheckBox(Painter& painter, const RECT& r, UINT state) {
     RECT box = MarkBox(r);
     bool inactive = (state & DFCS_INACTIVE) != 0;
     Frame(painter, box, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME, inactive ? COLOR_BTNFACE : COLOR_WINDOW);
     if ((state & DFCS_CHECKED) == 0) return;
-    // A tick two pixels thick: down from the left third, then up to the right.
-    int side = box.right - box.left, inner = side - 4;
-    PenObject pen{PS_SOLID, 1, static_cast<COLORREF>(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT)};
-    POINT low = {box.left + 2 + inner * 3 / 8, box.top + 2 + inner * 3 / 4};
-    POINT left = {box.left + 2, low.y - inner * 3 / 8}, right = {box.right - 2, box.top + 2 + inner / 8};
-    for (int thickness = 0; thickness < 2; ++thickness) {
-        painter.Line(POINT{left.x, left.y + thickness}, POINT{low.x, low.y + thickness}, pen);
-        painter.Line(POINT{low.x, low.y + thickness}, POINT{right.x, right.y + thickness}, pen);
-    }
+    Tick(painter, box, 2, static_cast<COLORREF>(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
 }
 
 // A disc of diameter d at the box's corner, each row's extent from the circle's equation.
@@ -96,6 +102,31 @@ void PushButton(Painter& painter, const RECT& r, UINT state) {
 }
 
 }  // namespace
+
+void DrawMark(HDC handle, const RECT& r, MarkKind mark, COLORREF color) {
+    Device& device = Dev();
+    DcRecord* dc = DcOf(device, handle);
+    if (dc == nullptr) return;
+    Painter painter(device, *dc);
+    switch (mark) {
+        case MarkKind::Check: {
+            RECT box = MarkBox(r);
+            int side = box.right - box.left;
+            Tick(painter, box, std::max(1, side / 6), color, std::max(2, side / 5));
+            return;
+        }
+        case MarkKind::Bullet: {
+            RECT box = MarkBox(r);
+            Disc(painter, box, (box.right - box.left) / 4, color);
+            return;
+        }
+        default:
+            break;
+    }
+    // The arrows in MarkKind's order.
+    const UINT directions[] = {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT};
+    Arrow(painter, r, directions[static_cast<int>(mark) - static_cast<int>(MarkKind::ArrowUp)], color);
+}
 
 }  // namespace sim::gdi
 

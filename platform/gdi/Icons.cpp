@@ -1,7 +1,8 @@
 // Icons from a program's resources. On the device LoadIconW reads the icon
 // group from the program's file; here a linked program's compiled resources
 // (.res) are registered by the host, and LoadIconW of the process's own
-// instance reads them. Every loaded icon is a GDI object of its process until
+// instance reads them; so does LoadImageW of a module the process loaded (a
+// program loaded as a data file for its icons), by the program its file names. Every loaded icon is a GDI object of its process until
 // DestroyIcon; one still held when the process ends is a leak.
 #include <cstdlib>
 #include <map>
@@ -40,6 +41,39 @@ bool ProgramOf(Device& device, const Process& process, std::wstring* program) {
 HICON Fail(DWORD error) {
     SetLastError(error);
     return nullptr;
+}
+
+// The registered resources of a linked program; null with *error set when
+// it has none or its file cannot be read (journaled).
+const ProgramResourceFile* ReadableFile(Device& device, const std::wstring& program, DWORD* error) {
+    *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
+    auto registered = Registered().find(LowerNoCase(program));
+    if (registered == Registered().end()) return nullptr;
+    const ProgramResourceFile& file = registered->second;
+    if (!file.readable) {
+        device.LogAs("device", "resource-error",
+                     "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
+        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
+        return nullptr;
+    }
+    return &file;
+}
+
+// The linked program whose resources a resource call's instance names: the
+// caller's own, or that of a module the caller loaded (a program's file is
+// loaded as a data file for its icons). 0, or the error.
+DWORD ModuleProgram(Device& device, const Process& caller, HINSTANCE instance, const char* call, const char* what,
+                    std::wstring* program) {
+    if (instance == caller.instance) return ProgramOf(device, caller, program) ? 0 : ERROR_RESOURCE_TYPE_NOT_FOUND;
+    auto module = caller.modules.find(reinterpret_cast<uintptr_t>(instance));
+    if (module == caller.modules.end() || module->second.references == 0) return ERROR_INVALID_HANDLE;
+    *program = module->second.library;
+    if (program->empty()) return ERROR_RESOURCE_TYPE_NOT_FOUND;
+    if (Registered().count(LowerNoCase(*program)) == 0) {
+        device.NoteUnmodelled(call, std::string(what) + " of " + Narrow(module->second.name) + ", which has no resources here");
+        return ERROR_RESOURCE_TYPE_NOT_FOUND;
+    }
+    return 0;
 }
 
 std::string NameText(const gdi::ResourceName& name) {
@@ -144,19 +178,21 @@ HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int widt
                                   ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
                                   : gdi::ResourceName::Text(name);
     if (instance == nullptr) return SystemIcon(device, call, group, width, height);
-    if (instance != caller.instance) {
-        if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
-            device.NoteUnmodelled(call, "icons of a library");
-            return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
-        }
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     std::wstring program;
-    if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    if (DWORD error = ModuleProgram(device, caller, instance, call, "icons", &program)) return Fail(error);
+    if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     DWORD error = 0;
     HICON icon = ProgramIcon(device, caller.id, program, &group, width, height, &error);
     return icon != nullptr ? icon : Fail(error);
+}
+
+const std::vector<Resource>* CallerResources(HINSTANCE instance, const char* call, const char* what, DWORD* error) {
+    Device& device = Dev();
+    Process& caller = Caller();
+    std::wstring program;
+    if ((*error = ModuleProgram(device, caller, instance, call, what, &program)) != 0) return nullptr;
+    const ProgramResourceFile* file = ReadableFile(device, program, error);
+    return file == nullptr ? nullptr : &file->resources;
 }
 
 void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources) {
@@ -169,16 +205,9 @@ void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource>
 
 HICON ProgramIcon(Device& device, DWORD owner, const std::wstring& program, const ResourceName* group, int width,
                   int height, DWORD* error) {
-    *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
-    auto registered = Registered().find(LowerNoCase(program));
-    if (registered == Registered().end()) return nullptr;
-    const ProgramResourceFile& file = registered->second;
-    if (!file.readable) {
-        device.LogAs("device", "resource-error",
-                     "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
-        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
-        return nullptr;
-    }
+    const ProgramResourceFile* readable = ReadableFile(device, program, error);
+    if (readable == nullptr) return nullptr;
+    const ProgramResourceFile& file = *readable;
     if (group == nullptr && (group = FirstIconGroup(file.resources)) == nullptr) return nullptr;
     std::vector<IconImage> images;
     bool found = false;

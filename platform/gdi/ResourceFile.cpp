@@ -119,6 +119,26 @@ const Resource* FindResource(const std::vector<Resource>& resources, uint16_t ty
     return nullptr;
 }
 
+bool FindString(const std::vector<Resource>& resources, uint16_t id, std::wstring* text) {
+    text->clear();
+    const Resource* block = FindResource(resources, kResourceString, ResourceName::Id(static_cast<uint16_t>(id / 16 + 1)));
+    if (block == nullptr) return false;
+    const std::vector<uint8_t>& bytes = block->data;
+    size_t offset = 0;
+    for (unsigned index = 0; index < 16; ++index) {
+        if (offset + 2 > bytes.size()) return false;
+        size_t count = Word(bytes, offset);
+        offset += 2;
+        if (index == (id & 15u)) {
+            if (count == 0 || offset + 2 * count > bytes.size()) return false;
+            for (size_t i = 0; i < count; ++i) text->push_back(static_cast<wchar_t>(Word(bytes, offset + 2 * i)));
+            return true;
+        }
+        offset += 2 * count;
+    }
+    return false;
+}
+
 bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name, std::vector<IconImage>* images,
                bool* found, std::string* error) {
     images->clear();

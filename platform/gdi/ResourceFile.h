@@ -30,6 +30,9 @@ struct Resource {
 };
 
 constexpr uint16_t kResourceIcon = 3;        // one image of an icon
+constexpr uint16_t kResourceMenu = 4;
+constexpr uint16_t kResourceString = 6;      // a block of 16 strings
+constexpr uint16_t kResourceData = 10;       // RCDATA: bytes as the script gives them
 constexpr uint16_t kResourceGroupIcon = 14;  // an icon: the list of its images
 
 // Parses a whole .res file (without the empty entry that begins the format).
@@ -40,6 +43,11 @@ bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resour
 
 // The first resource of that type and name, or nullptr.
 const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
+
+// String `id` of the string tables: block id / 16 + 1 holds strings id & ~15
+// to id | 15, each a count of UTF-16 units and the units. False when the
+// string is missing or empty, as the device's loader finds it.
+bool FindString(const std::vector<Resource>& resources, uint16_t id, std::wstring* text);
 
 // One image of an icon group, with the bytes of its image resource.
 struct IconImage {

@@ -8,6 +8,8 @@
 
 #ifdef _WIN32_WCE
 #include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
 #include <aygshell.h>
 #include <tapi.h>
 #include <pm.h>
@@ -20,7 +22,9 @@
 #include "hostwin/WinTypes.h"
 #include "hostwin/WinConstants.h"
 #include "hostwin/WinApi.h"
+#include "hostwin/Menus.h"
 #include "hostwin/Shell.h"
+#include "hostwin/ToolBar.h"
 #include "hostwin/Tapi.h"
 #include "hostwin/Bluetooth.h"
 #include "hostwin/Radio.h"

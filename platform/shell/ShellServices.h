@@ -18,6 +18,7 @@ namespace sim {
 class Device;
 struct Process;
 struct LeakReport;
+struct MenuBar;  // shell/MenuBar.h
 
 namespace device {
 class Driver;
@@ -55,6 +56,8 @@ struct ShellServices {
     std::map<std::wstring, std::shared_ptr<device::Driver>> drivers;  // by upper-case name ("CIF1:")
     std::map<uintptr_t, IconObject> icons;                            // by HICON value
     uintptr_t nextIcon = 0x00E00004;
+    std::map<uintptr_t, std::shared_ptr<MenuBar>> menuBars;           // by the bar's HWND value
+    std::map<uintptr_t, DWORD> fullScreenWindows;                     // SHInitDialog's flags, by HWND value
 };
 
 // The device's share (made with the shell's state when missing).
@@ -77,6 +80,11 @@ int IconsHeldBy(Device& device, DWORD processId);
 int ReleaseIconsOf(Device& device, DWORD processId);
 // The resource file registered for a linked program, or an empty text.
 std::string ProgramResources(const std::wstring& program);
+// The compiled resources of the calling program (`instance` must be its
+// own); null with *error set (ERROR_INVALID_HANDLE, ERROR_RESOURCE_TYPE_NOT_FOUND,
+// ERROR_RESOURCE_DATA_NOT_FOUND) when there are none to read. `call` and
+// `what` name the asking call for the journal.
+const std::vector<Resource>* CallerResources(HINSTANCE instance, const char* call, const char* what, DWORD* error);
 // Resources the stand-in made itself for one of the device's own programs.
 void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources);
 // An icon of a linked program's resources made for the process `owner`: the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/Device.h"
+#include "user/MenuState.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
 
@@ -71,6 +72,7 @@ void OnProcessEnd(Device& device, Process& process, LeakReport& leaks) {
         it = state.hotKeys.erase(it);
     }
     FreeClassesOf(process, &account.classes);
+    leaks.menus += ReleaseMenusOf(device, process.id);
     leaks.windows += account.windows;
     leaks.classes += account.classes;
     leaks.timers += account.timers;

@@ -82,6 +82,7 @@ struct Timer {
 };
 
 struct ParamCopy;  // what a receiver in another process reads in place of the sender's memory
+struct MenuTable;  // menus and the tracked pop-up (user/MenuState.h)
 
 struct SentMessage {
     HWND window = nullptr;
@@ -193,6 +194,7 @@ struct UserState {
     std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads
     std::vector<HWND> foregroundWatchers;  // repainted when the foreground changes (user/Painting.h)
     std::vector<WNDPROC> procCookies;  // what GWL_WNDPROC values stand for
+    std::shared_ptr<MenuTable> menus;  // made on first use
 };
 
 namespace user {
@@ -221,6 +223,10 @@ POINT ClientOrigin(const Window& window);
 std::string MessageName(UINT message);
 // "window=<class> title=<Quote>".
 std::string DescribeWindow(HWND window);
+// "<class>/<Quote of title>", or "none" for no live window.
+std::string WindowLabel(HWND window);
+// Registers a class of the system's, usable by every process, unless it is there already.
+void EnsureSystemClass(const wchar_t* name, WNDPROC proc);
 
 }  // namespace user
 }  // namespace sim

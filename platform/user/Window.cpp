@@ -29,6 +29,21 @@ std::string DescribeWindow(HWND handle) {
     return "window=" + Narrow(window->windowClass->name) + " title=" + Quote(window->text);
 }
 
+std::string WindowLabel(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) return "none";
+    return Narrow(window->windowClass->name) + "/" + Quote(window->text);
+}
+
+void EnsureSystemClass(const wchar_t* name, WNDPROC proc) {
+    for (auto& windowClass : State().classes)
+        if (windowClass->process == nullptr && windowClass->name == name) return;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = proc;
+    windowClass.lpszClassName = name;
+    RegisterSystemClass(windowClass);
+}
+
 int ScreenWidth() { return static_cast<int>(Dev().profile.Int("screen", "width", 240)); }
 int ScreenHeight() { return static_cast<int>(Dev().profile.Int("screen", "height", 320)); }
 

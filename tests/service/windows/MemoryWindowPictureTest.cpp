@@ -38,6 +38,9 @@ TEST_P(MemoryWindowPictureTest, TheBlocksShowTheirTitlesLabelsAndFigures) {
         device.RunFor(500);
     }
     StartWith("0000", c.german ? "Language 0407\r\n" : "");
+    // The object store's figures stay the same when the files on it (the
+    // language file) grow or shrink.
+    ASSERT_TRUE(sim::storage::SetFreeBytes(device, L"\\", 40 * kMiB));
     OpenMemory();
     ASSERT_TRUE(MemoryOpen());
     EXPECT_TRUE(MatchesPicture(sim::gdi::Screen(device), std::string("memory-") + c.name));
