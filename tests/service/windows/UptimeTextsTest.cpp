@@ -96,7 +96,7 @@ TEST_F(UptimeTextsTest, AMomentOfTodayShowsItsTimeAndAnEarlierOneItsDateToo) {
 }
 
 struct GermanUptimeTextsTest : UptimeTextsTest {
-    std::string ProfileName() const override { return ProfileNamed("german-ppc-phone-wm5.profile"); }
+    std::string ProfileName() const override { return ProfileNamed("ppc-german.profile"); }
 };
 
 TEST_F(GermanUptimeTextsTest, TheLanguageAndTheLocaleGiveTheirOwnWords) {

@@ -76,13 +76,13 @@ TEST_P(UptimeWindowPictureTest, TheWindowShowsTheBatteryAndTheStatistics) {
 INSTANTIATE_TEST_SUITE_P(
     Stories, UptimeWindowPictureTest,
     ::testing::Values(PictureCase{OnBattery, "battery-warm-ppc-phone-wm5.profile", false, false, "battery-240x320"},
-                      PictureCase{OnBattery, "german-ppc-vga.profile", false, true, "battery-480x640-de"},
+                      PictureCase{OnBattery, "ppc-vga-german.profile", false, true, "battery-480x640-de"},
                       PictureCase{Charging, "ppc-phone-wm5", true, false, "charging-320x240"},
-                      PictureCase{Charging, "german-ppc-phone-wm5.profile", false, true, "charging-240x320-de"},
+                      PictureCase{Charging, "ppc-german.profile", false, true, "charging-240x320-de"},
                       PictureCase{FullyCharged, "ppc-vga", false, false, "full-480x640"},
-                      PictureCase{FullyCharged, "german-ppc-phone-wm5.profile", true, true, "full-320x240-de"},
+                      PictureCase{FullyCharged, "ppc-german.profile", true, true, "full-320x240-de"},
                       PictureCase{AfterRestart, "ppc-phone-wm5", false, false, "restart-240x320"},
-                      PictureCase{AfterRestart, "german-ppc-vga.profile", false, true, "restart-480x640-de"}),
+                      PictureCase{AfterRestart, "ppc-vga-german.profile", false, true, "restart-480x640-de"}),
     [](const ::testing::TestParamInfo<PictureCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
