@@ -5,6 +5,8 @@
 // and the reset button starts the statistics again.
 #include "service/windows/UptimeWindowFixture.h"
 
+#include "service/windows/UptimeLines.h"
+
 namespace {
 
 struct UptimeWindowLinesTest : UptimeWindowFixture {
@@ -67,6 +69,36 @@ TEST_F(UptimeWindowLinesTest, AFlagsOnlySensorShowsTheLevelOfTheFlags) {
     OpenUptime();
     EXPECT_EQ(ValueOf(L"Battery"), L"On battery, 100%") << "80 % reads high";
     Key(VK_ESCAPE);
+    QuitAndExpectNoLeaks();
+}
+
+TEST_F(UptimeWindowLinesTest, BeforeAUsableReadingThereIsNoBatteryLevelToShow) {
+    device.faults.Add("GetSystemPowerStatusEx2", "*");
+    StartWith("0000");
+    OpenUptime();
+    ASSERT_TRUE(UptimeOpen());
+    std::vector<std::pair<std::wstring, std::wstring>> lines = Shown();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().first, L"Last full charge") << "no battery, voltage or current line";
+    Key(VK_ESCAPE);
+    QuitAndExpectNoLeaks();
+}
+
+TEST_F(UptimeWindowLinesTest, LinesThatFallAwayAtTheEndAreAChange) {
+    StartWith("0000");
+    bool changedAgain = true, changedShorter = false;
+    InService([&] {
+        UptimeLines lines;
+        ClearUptimeLines(&lines);
+        BuildUptimeLines(&lines);
+        BuildUptimeLines(&lines);
+        changedAgain = lines.changed;
+        AddUptimeLine(&lines, L"a line the next build does not have", L"1");
+        BuildUptimeLines(&lines);
+        changedShorter = lines.changed;
+    });
+    EXPECT_FALSE(changedAgain);
+    EXPECT_TRUE(changedShorter);
     QuitAndExpectNoLeaks();
 }
 
