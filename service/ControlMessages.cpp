@@ -13,6 +13,7 @@
 #include "service/windows/MemoryWindow.h"
 #include "service/windows/TaskManager.h"
 #include "service/windows/UptimeTracking.h"
+#include "service/windows/UptimeWindow.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
 
@@ -48,8 +49,10 @@ static void RunBusyGuarded(UINT message) {
         case WM_BTN_MEMORY:
             ShowMemoryWindow(service->instance);
             break;
+        case WM_BTN_UPTIME:
+            ShowUptimeWindow(service->instance);
+            break;
         default:
-            // The uptime window is not part of the service yet.
             break;
     }
     service->busy = false;

@@ -77,7 +77,8 @@ const DispatchCase kDispatch[] = {
     {20, {"Morvik.exe display-power state=on value=1"}, {}, true},
     // A Smartphone's driver does not rotate.
     {21, {"Morvik.exe display-orientation from=0 to=90 width=320 height=240"}, {}, false},
-    {22, {}, {}, true, WM_BTN_UPTIME},
+    {22, {"Morvik.exe window-shown class=\"MorvikUptimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikUptimeWindow\""},
+     {}, true, WM_BTN_UPTIME},
     {23, Notice(14, "Disconnecting"), {}, true},
     {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
     {25, {"Morvik.exe window-shown class=\"MorvikDateTimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikDateTimeWindow\""},
@@ -119,17 +120,19 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
         size_t from = device.journal.Size();
         ControlMessageSpy::arrivals.clear();
         Run(c.code);
-        // The menu and the date and time and memory windows stay until
+        // The menu and the date and time, memory and uptime windows stay until
         // answered: the menu is cancelled, the others tapped.
-        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME || c.posts == WM_BTN_MEMORY) {
+        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME || c.posts == WM_BTN_MEMORY ||
+            c.posts == WM_BTN_UPTIME) {
             UINT posts = c.posts;
             device.Call([posts] {
+                const wchar_t* tapped = posts == WM_BTN_MEMORY      ? L"MorvikMemoryWindow"
+                                        : posts == WM_BTN_UPTIME    ? L"MorvikUptimeWindow"
+                                                                    : L"MorvikDateTimeWindow";
                 if (posts == WM_BTN_ACTION_MENU)
                     PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0);
                 else
-                    PostMessageW(FindWindowW(posts == WM_BTN_MEMORY ? L"MorvikMemoryWindow" : L"MorvikDateTimeWindow",
-                                             nullptr),
-                                 WM_LBUTTONDOWN, MK_LBUTTON, 0);
+                    PostMessageW(FindWindowW(tapped, nullptr), WM_LBUTTONDOWN, MK_LBUTTON, 0);
             }, L"sender.exe");
             device.RunFor(500);
         }
