@@ -50,8 +50,13 @@ struct SummaryFile {
     BYTE chunk[WRITE_CHUNK_BYTES];
 };
 
+// After a failed write the rest is thrown away: the file is deleted anyway,
+// and the chunk must still be emptied so that it never overflows.
 static void Flush(SummaryFile* file) {
-    if (file->failed || file->used == 0) return;
+    if (file->failed || file->used == 0) {
+        file->used = 0;
+        return;
+    }
     DWORD written = 0;
     if (!WriteFile(file->handle, file->chunk, file->used, &written, NULL) || written != file->used) file->failed = true;
     file->used = 0;

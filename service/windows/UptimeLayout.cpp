@@ -22,7 +22,11 @@ enum {
 
 UptimeLayout ComputeUptimeLayout(const UptimeMeasures* measures, const UptimeScreen* screen) {
     UptimeLayout layout;
-    layout.labelColumn = measures->labelWidth + 1;
+    // A quarter of a line's height (about half a character) between a label
+    // and its value, so that they do not read as one word; the label column
+    // ends that much before the values begin.
+    layout.gap = measures->valueLineHeight / 4;
+    layout.labelColumn = measures->labelWidth + 1 + layout.gap;
     layout.valueColumn = measures->valueWidth + 1;
     int titleWidth = measures->titleWidth + (screen->high ? HIGH_TITLE_ROOM_PX : TITLE_ROOM_PX);
     int columns = layout.labelColumn + layout.valueColumn;
@@ -97,6 +101,7 @@ bool LayoutUptimeWindow() {
     state->titleLineHeight = measures.titleLineHeight;
     state->labelColumn = layout.labelColumn;
     state->valueColumn = layout.valueColumn;
+    state->gap = layout.gap;
     state->button = layout.button;
     return PlaceWindow(state->window, layout.left, layout.top, layout.width, layout.height);
 }

@@ -25,6 +25,7 @@ struct UptimeScreen {
 struct UptimeLayout {
     int left, top, width, height;
     int labelColumn, valueColumn;
+    int gap;  // between a label and its value
     RECT button;  // client coordinates
     bool fits;
 };

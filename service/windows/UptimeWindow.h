@@ -21,6 +21,7 @@ struct UptimeWindowState {
     int fontPixels;
     int valueLineHeight, titleLineHeight;
     int labelColumn, valueColumn;
+    int gap;
     RECT button;  // client coordinates
     bool pressed;
     FontSlot slot;

@@ -30,7 +30,7 @@ static void DrawLinesInStyle(HDC dc, const UptimeWindowState* state, int style, 
         } else if (kind == UPTIME_TITLE_LINE && style == UPTIME_TITLE_STYLE) {
             DrawIn(dc, line->label, MARGIN_PX, top, width - MARGIN_PX, bottom, DT_LEFT);
         } else if (kind == UPTIME_VALUE_LINE && style == UPTIME_LABEL_STYLE) {
-            DrawIn(dc, line->label, MARGIN_PX, top, state->labelColumn + MARGIN_PX - 1, bottom, DT_RIGHT);
+            DrawIn(dc, line->label, MARGIN_PX, top, state->labelColumn - state->gap + MARGIN_PX - 1, bottom, DT_RIGHT);
         } else if (kind == UPTIME_VALUE_LINE && style == UPTIME_VALUE_STYLE) {
             DrawIn(dc, line->value, valueLeft, top, valueLeft + state->valueColumn - 1, bottom, DT_LEFT);
         }

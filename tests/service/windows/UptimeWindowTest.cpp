@@ -122,13 +122,13 @@ TEST(UptimeLayoutTest, ColumnsTitlesAndTheButtonGiveTheWidthAndTheScreenTheFit) 
         RECT button;
         bool fits;
     } cases[] = {
-        {"columns wider than the title", {14, 16, 70, 60, 80, 60, 70}, 162, 81, 104, {39, 84, 123, 105}, true},
-        {"a title wider than the columns", {14, 16, 70, 150, 40, 30, 70}, 190, 90, 104, {53, 84, 137, 105}, true},
-        {"a button wider than the rest", {14, 16, 70, 0, 40, 30, 150}, 220, 41, 104, {20, 84, 200, 105}, true},
-        {"as tall as it may be, below the caption", {14, 16, 226, 0, 80, 60, 70}, 162, 81, 30, {39, 240, 123, 261}, true},
-        {"a pixel too tall", {14, 16, 227, 0, 80, 60, 70}, 162, 81, 30, {39, 241, 123, 262}, false},
-        {"as wide as the screen", {14, 16, 70, 0, 119, 99, 70}, 240, 120, 104, {78, 84, 162, 105}, true},
-        {"its frame beyond the screen", {14, 16, 70, 0, 120, 100, 70}, 242, 121, 104, {79, 84, 163, 105}, false},
+        {"columns wider than the title", {14, 16, 70, 60, 80, 60, 70}, 165, 84, 104, {40, 84, 124, 105}, true},
+        {"a title wider than the columns", {14, 16, 70, 150, 40, 30, 70}, 190, 91, 104, {53, 84, 137, 105}, true},
+        {"a button wider than the rest", {14, 16, 70, 0, 40, 30, 150}, 220, 44, 104, {20, 84, 200, 105}, true},
+        {"as tall as it may be, below the caption", {14, 16, 226, 0, 80, 60, 70}, 165, 84, 30, {40, 240, 124, 261}, true},
+        {"a pixel too tall", {14, 16, 227, 0, 80, 60, 70}, 165, 84, 30, {40, 241, 124, 262}, false},
+        {"as wide as the screen", {14, 16, 70, 0, 116, 99, 70}, 240, 120, 104, {78, 84, 162, 105}, true},
+        {"its frame beyond the screen", {14, 16, 70, 0, 117, 100, 70}, 242, 121, 104, {79, 84, 163, 105}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
