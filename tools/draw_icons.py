@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the button service's icons and writes them as .ico files.
+"""Draws the icons of the button service and the settings program and writes
+them as .ico files.
 
 Every picture is described below as shapes on a 32 x 32 design grid (x to the
 right, y downwards) and rendered at each size the icon carries: 16 x 16 and
@@ -308,6 +309,36 @@ def record_key(px):
     ]
 
 
+def any_key(px):
+    # A hardware button of no particular kind: a key with a round face. The
+    # settings program's rows of such buttons show it, and so does the shell
+    # for an application button that the settings program named.
+    key = box(2, 2, 30, 30, 7)
+    face = circle(16, 16, 8.5)
+    return [
+        (grown(key, px), INK),
+        (key, vertical((196, 200, 210, 255), (112, 118, 132, 255))),
+        (box(5, 4, 27, 13, 4), (255, 255, 255, 60)),
+        (grown(face, px), (40, 60, 110, 255)),
+        (face, vertical((120, 160, 236, 255), (40, 84, 180, 255), 7.5, 24.5)),
+        (circle(13.5, 13, 2.6), (255, 255, 255, 110)),
+    ]
+
+
+def start_key(px):
+    # The key that opens the Start menu: a key whose face carries the menu's list.
+    key = box(2, 2, 30, 30, 7)
+    bullets = union(*[circle(10, y, 2.1) for y in (10, 16, 22)])
+    lines = union(*[segment(14.5, y, 23.5, y, 3.2) for y in (10, 16, 22)])
+    return [
+        (grown(key, px), INK),
+        (key, vertical((70, 90, 110, 255), (24, 36, 52, 255))),
+        (box(5, 4, 27, 13, 4), (255, 255, 255, 40)),
+        (bullets, (250, 196, 40, 255)),
+        (lines, WHITE),
+    ]
+
+
 # file name, picture, sizes
 ICONS = [
     ("morvik.ico", morvik, (16, 32, 48)),
@@ -322,6 +353,8 @@ ICONS = [
     ("red_key.ico", red_key, (16, 32)),
     ("action_key.ico", action_key, (16, 32)),
     ("record_key.ico", record_key, (16, 32)),
+    ("any_key.ico", any_key, (16, 32)),
+    ("start_key.ico", start_key, (16, 32)),
 ]
 
 
