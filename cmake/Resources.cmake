@@ -1,10 +1,11 @@
-# The button service's resources: compiles resources/Morvik.rc with binutils'
-# windres into the standard .res format, the same script the device build
-# gives the SDK's resource compiler.
+# The programs' resources: compiles resources/Morvik.rc and
+# resources/MorvikSettings.rc with binutils' windres into the standard .res
+# format, the same scripts the device build gives the SDK's resource compiler.
 #
-# Defines the function morvik_compile_resources, the target morvik_resources
-# (built by default) and the variable MORVIK_SERVICE_RES, the path of the
-# compiled Morvik.res. Adds the test that
+# Defines the function morvik_compile_resources, the targets morvik_resources
+# and morvik_settings_resources (built by default) and the variables
+# MORVIK_SERVICE_RES and MORVIK_SETTINGS_RES, the paths of the compiled
+# Morvik.res and MorvikSettings.res. Adds the test that
 # the committed icons are what tools/draw_icons.py draws.
 
 find_program(MORVIK_WINDRES NAMES x86_64-w64-mingw32-windres windres
@@ -55,10 +56,10 @@ add_custom_target(morvik_resources ALL DEPENDS ${MORVIK_SERVICE_RES})
 add_test(NAME icons_match_their_script
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/draw_icons.py --check ${_morvik_resource_dir}/icons)
 
-# Icons 10000 to 10007 at the settings program's numbers, for its tests until
-# the program has its own resource script.
-set(MORVIK_SETTINGS_TEST_RES ${CMAKE_BINARY_DIR}/SettingsTestIcons.res CACHE INTERNAL
-  "Icons at the settings program's numbers, for the tests")
-morvik_compile_resources(${MORVIK_SETTINGS_TEST_RES} ${CMAKE_SOURCE_DIR}/tests/settings/SettingsTestIcons.rc
-  ${_morvik_resource_dir}/ResourceIds.h ${_morvik_icons})
-add_custom_target(morvik_settings_test_resources ALL DEPENDS ${MORVIK_SETTINGS_TEST_RES})
+# The settings program's resources: its icons, its main dialog and its menu bar.
+set(MORVIK_SETTINGS_RES ${CMAKE_BINARY_DIR}/MorvikSettings.res CACHE INTERNAL
+  "The settings program's compiled resources")
+morvik_compile_resources(${MORVIK_SETTINGS_RES} ${_morvik_resource_dir}/MorvikSettings.rc
+  ${_morvik_resource_dir}/ResourceIds.h ${_morvik_resource_dir}/SettingsResourceIds.h
+  ${_morvik_resource_dir}/ResourceStyles.h ${_morvik_resource_dir}/Version.h ${_morvik_icons})
+add_custom_target(morvik_settings_resources ALL DEPENDS ${MORVIK_SETTINGS_RES})

@@ -79,6 +79,20 @@
 #define ES_WANTRETURN       0x1000L
 #define ES_NUMBER           0x2000L
 
+/* Menu bars: an SHMENUBAR block is RCDATA to the resource compiler, and
+ * each of its buttons names an image, a state and a style of the tool bar.
+ * Only the compiler reads these: the programs' code has them from the
+ * platform's header. */
+#ifdef RC_INVOKED
+#define SHMENUBAR           RCDATA
+#define I_IMAGENONE         (-2)
+#define NOMENU              0xFFFF
+#define TBSTATE_ENABLED     0x04
+#define TBSTYLE_BUTTON      0x00
+#define TBSTYLE_DROPDOWN    0x08
+#define TBSTYLE_AUTOSIZE    0x10
+#endif
+
 /* The answers of the dialogs' own buttons. */
 #define IDOK                1
 #define IDCANCEL            2

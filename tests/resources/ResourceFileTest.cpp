@@ -99,47 +99,71 @@ TEST(ResFileReader, RejectsDamagedFiles) {
     }
 }
 
-// ---- the service's compiled resources ----
+// ---- the programs' compiled resources ----
 
-#ifdef MORVIK_SERVICE_RES_PATH
-
-struct ServiceResources : ::testing::Test {
-    std::vector<Resource> resources;
-
-    void SetUp() override {
-        std::ifstream file(MORVIK_SERVICE_RES_PATH, std::ios::binary);
-        ASSERT_TRUE(file) << "cannot open " << MORVIK_SERVICE_RES_PATH;
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::string error;
-        ASSERT_TRUE(resfile::Parse(bytes, &resources, &error)) << MORVIK_SERVICE_RES_PATH << ": " << error;
-    }
-};
+#if defined(MORVIK_SERVICE_RES_PATH) && defined(MORVIK_SETTINGS_RES_PATH)
 
 struct ExpectedIcon {
     uint16_t id;
     std::set<int> sizes;
 };
 
-// The numbers are the ones the programs and the shell registrations use.
-const ExpectedIcon kIcons[] = {
-    {105, {16, 32, 48}},  // the service; the splash window draws it at 48
-    {11000, {16, 32}},    // close mark of the task manager
-    {11001, {16, 32}},    // memory
-    {11002, {16, 32}},    // battery
-    {11003, {16, 32}},    // "Today"
-    {11004, {16, 32}},    // keep-awake notice
-    {10001, {16, 32}},    // volume up
-    {10002, {16, 32}},    // volume down
-    {10003, {16, 32}},    // green key
-    {10004, {16, 32}},    // red key
-    {10005, {16, 32}},    // action key
-    {10006, {16, 32}},    // record key
+// A program's compiled resource file and the icons it must carry, by the
+// numbers the programs and the shell registrations use.
+struct ProgramResourceFile {
+    const char* name;
+    const char* path;
+    std::vector<ExpectedIcon> icons;
+};
+
+const ProgramResourceFile kResourceFiles[] = {
+    {"service",
+     MORVIK_SERVICE_RES_PATH,
+     {
+         {105, {16, 32, 48}},  // the service; the splash window draws it at 48
+         {11000, {16, 32}},    // close mark of the task manager
+         {11001, {16, 32}},    // memory
+         {11002, {16, 32}},    // battery
+         {11003, {16, 32}},    // "Today"
+         {11004, {16, 32}},    // keep-awake notice
+         {10001, {16, 32}},    // volume up
+         {10002, {16, 32}},    // volume down
+         {10003, {16, 32}},    // green key
+         {10004, {16, 32}},    // red key
+         {10005, {16, 32}},    // action key
+         {10006, {16, 32}},    // record key
+     }},
+    {"settings",
+     MORVIK_SETTINGS_RES_PATH,
+     {
+         {105, {16, 32, 48}},  // the splash window and the about box
+         {10000, {16, 32}},    // any button; also the icon of the program's shell registrations
+         {10001, {16, 32}},    // volume up
+         {10002, {16, 32}},    // volume down
+         {10003, {16, 32}},    // Talk
+         {10004, {16, 32}},    // End
+         {10005, {16, 32}},    // the Windows key
+         {10006, {16, 32}},    // F6 with the Win modifier: the record key
+         {10007, {16, 32}},    // Enter: the action key
+     }},
+};
+
+struct ProgramResources : ::testing::TestWithParam<ProgramResourceFile> {
+    std::vector<Resource> resources;
+
+    void SetUp() override {
+        std::ifstream file(GetParam().path, std::ios::binary);
+        ASSERT_TRUE(file) << "cannot open " << GetParam().path;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string error;
+        ASSERT_TRUE(resfile::Parse(bytes, &resources, &error)) << GetParam().path << ": " << error;
+    }
 };
 
 // Every icon is a group whose images are 32-bit bitmaps with an alpha channel
 // and a mask that agrees with it, at exactly the listed sizes; no image is
 // left over or shared, and there are no other icons.
-TEST_F(ServiceResources, EveryIconHasItsSizesAsAlphaBitmaps) {
+TEST_P(ProgramResources, EveryIconHasItsSizesAsAlphaBitmaps) {
     std::map<uint16_t, int> imageUses;
     for (const Resource& r : resources)
         if (r.type.numeric && r.type.id == resfile::kTypeIcon) {
@@ -150,10 +174,10 @@ TEST_F(ServiceResources, EveryIconHasItsSizesAsAlphaBitmaps) {
     for (const Resource& r : resources)
         if (r.type.numeric && r.type.id == resfile::kTypeGroupIcon) groups.insert(r.name.numeric ? r.name.id : 0);
     std::set<uint16_t> expectedGroups;
-    for (const ExpectedIcon& icon : kIcons) expectedGroups.insert(icon.id);
+    for (const ExpectedIcon& icon : GetParam().icons) expectedGroups.insert(icon.id);
     EXPECT_EQ(groups, expectedGroups);
 
-    for (const ExpectedIcon& icon : kIcons) {
+    for (const ExpectedIcon& icon : GetParam().icons) {
         SCOPED_TRACE("icon " + std::to_string(icon.id));
         const Resource* group = resfile::Find(resources, Name::Id(resfile::kTypeGroupIcon), Name::Id(icon.id));
         ASSERT_NE(group, nullptr);
@@ -206,17 +230,20 @@ TEST_F(ServiceResources, EveryIconHasItsSizesAsAlphaBitmaps) {
     for (const auto& [imageId, uses] : imageUses) EXPECT_EQ(uses, 1) << "image " << imageId;
 }
 
-TEST_F(ServiceResources, DeclaresItselfHighResolutionAware) {
+TEST_P(ProgramResources, DeclaresItselfHighResolutionAware) {
     const Resource* aware = resfile::Find(resources, Name::Text(L"CEUX"), Name::Text(L"HI_RES_AWARE"));
     ASSERT_NE(aware, nullptr);
     ASSERT_EQ(aware->data.size(), 2u) << "a 16-bit value";
     EXPECT_EQ(Word(aware->data, 0), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, ::testing::ValuesIn(kResourceFiles),
+                         [](const ::testing::TestParamInfo<ProgramResourceFile>& info) { return info.param.name; });
+
 #else
 
-TEST(ServiceResources, CompiledFileIsConfigured) {
-    GTEST_SKIP() << "MORVIK_SERVICE_RES_PATH is not defined: the compiled Morvik.res is not checked";
+TEST(ProgramResources, CompiledFilesAreConfigured) {
+    GTEST_SKIP() << "MORVIK_SERVICE_RES_PATH or MORVIK_SETTINGS_RES_PATH is not defined: the compiled resources are not checked";
 }
 
 #endif

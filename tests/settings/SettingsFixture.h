@@ -40,7 +40,7 @@ struct SettingsFixture : ::testing::Test {
     virtual void AdjustProfile(sim::Profile&) {}
 
     void SetUp() override {
-        sim::Device::RegisterProgramResources(L"MorvikSettings", MORVIK_SETTINGS_TEST_RES_PATH);
+        sim::Device::RegisterProgramResources(L"MorvikSettings", MORVIK_SETTINGS_RES_PATH);
         sim::Profile profile;
         std::string error;
         ASSERT_TRUE(profile.Load(sim::Device::ProfilesFolder() + "/" + ProfileName() + ".profile", &error)) << error;
