@@ -129,12 +129,25 @@ const StringNumberInfo kStringNumbers[] = {
     {341, NOT_A_FORMAT},  // caption of the restart question
     {342, NOT_A_FORMAT},  // notice after a language was chosen
     {343, NOT_A_FORMAT},  // caption of the language notice
+    {344, NOT_A_FORMAT},  // a command whose dialog the program does not have yet
     // program picker
     {350, NOT_A_FORMAT},  // the root folder
     {351, NOT_A_FORMAT},  // the Start menu folder
     {352, NOT_A_FORMAT},  // soft key of the places menu
     // task manager exceptions editor
     {360, NOT_A_FORMAT},  // instruction above the list
+    // why a save wrote nothing: the caption, one text per reason, the common last part
+    {370, NOT_A_FORMAT},  // caption
+    {371, "s"},           // Morvik.cfg could not be made, with the installation folder
+    {372, NOT_A_FORMAT},  // a line longer than the reader takes
+    {373, NOT_A_FORMAT},  // more distinct programs than the file has Exec lines
+    {374, NOT_A_FORMAT},  // a program path the file cannot hold
+    {375, NOT_A_FORMAT},  // program arguments the file cannot hold
+    {376, NOT_A_FORMAT},  // an exception the file cannot hold
+    {377, NOT_A_FORMAT},  // two buttons with one key code
+    {378, NOT_A_FORMAT},  // more exceptions than the reader keeps
+    {379, "s"},           // writing Morvik.cfg failed, with the installation folder
+    {380, NOT_A_FORMAT},  // nothing was saved, the changes stay open
     // settings summary file
     {400, NOT_A_FORMAT},  // caption of the message after the export
     {401, "s"},           // message after the export, with the folder (ends with a backslash)
