@@ -694,8 +694,8 @@ bool Runner::Execute(const Command& command, RunResult* result) {
                 return error("could not write the program image " + command.text);
             return true;
         case Verb::InstallMorvik: {
-            // By hand, as the cabinet installer would copy them: the program
-            // file and the language file.
+            // By hand, as the cabinet installer would copy them: the two
+            // program files and the language file.
             std::wstring folder = sim::Widen(command.text);
             if (folder.back() != L'\\') folder += L'\\';
             std::string language;
@@ -705,6 +705,7 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             language = bytes.str();
             if (!in || language.empty()) return error(std::string("cannot read the built language file ") + MORVIK_LNG_PATH);
             if (!device_.InstallProgram(folder + L"Morvik.exe", L"Morvik") ||
+                !device_.InstallProgram(folder + L"MorvikSettings.exe", L"MorvikSettings") ||
                 !sim::storage::WriteWholeFile(device_, folder + L"Morvik.lng", language))
                 return error("could not write the service's files into " + command.text);
             device_.LogAs("person", "install-morvik", sim::Quote(folder));
