@@ -8,6 +8,7 @@
 #include "device/Locales.h"
 #include "device/RegistryValues.h"
 #include "kernel/Image.h"
+#include "shell/ShellOpen.h"
 #include "shell/ShellState.h"
 #include "storage/StorageState.h"
 #include "user/UserState.h"
@@ -143,7 +144,7 @@ bool Device::RunUntil(const std::function<bool()>& predicate, Ms limit) {
 
 DWORD Device::Start(const std::wstring& devicePath, const std::wstring& arguments) {
     DWORD error = 0;
-    std::shared_ptr<Process> process = LaunchImage(*this, devicePath, arguments, &error);
+    std::shared_ptr<Process> process = shell::OpenAsShell(*this, devicePath, arguments, &error);
     if (!process) {
         LogAs("person", "start-failed", Quote(devicePath) + " error=" + std::to_string(error));
         return 0;
@@ -346,6 +347,7 @@ void Device::InsertCard(const std::wstring& name, uint64_t totalBytes) {
 void Device::RemoveCard(const std::wstring& name) {
     LogAs("person", "remove-card", Quote(name));
     storage::RemoveCard(*this, name);
+    EndProgramsWhoseFilesWent(*this);
     scheduler.RunReady();
 }
 
@@ -477,7 +479,8 @@ void Device::FinishProcess(Process& process) {
     storage::OnProcessEnd(*this, process, leaks);
     shell::OnProcessEnd(*this, process, leaks);
     LogAs(process.label, "process-exit", "pid=" + std::to_string(process.id) + " code=" +
-                                             std::to_string(static_cast<int32_t>(process.exitCode)));
+                                             std::to_string(static_cast<int32_t>(process.exitCode)) +
+                                             (process.endedBy.empty() ? "" : " by=" + process.endedBy));
     if (leaks.Any()) {
         std::string details;
         auto add = [&details](const char* what, int count) {
@@ -515,6 +518,7 @@ void Device::BootSubsystems() {
 void Device::ReleaseProcessState(Process& process) {
     process.handles.clear();
     process.modules.clear();
+    process.imageFile.reset();
     ReleaseHeap(process);
     for (auto& [key, slot] : process.locals) {
         slot.destruct(slot.memory);
