@@ -125,6 +125,9 @@ const VerbInfo kVerbs[] = {
     {"profile", Verb::Profile, false},       {"device", Verb::DeviceFolder, false},
     {"boot", Verb::Boot, false},             {"install", Verb::Install, true},
     {"install-morvik", Verb::InstallMorvik, true}, {"write-file", Verb::WriteFile, true},
+    {"install-package", Verb::InstallPackage, true}, {"remove-program", Verb::RemoveProgram, true},
+    {"reboot", Verb::Reboot, true},          {"snapshot", Verb::Snapshot, true},
+    {"compare-snapshot", Verb::CompareSnapshot, true},
     {"start", Verb::Start, true},            {"press", Verb::Press, true},
     {"release", Verb::Release, true},        {"hold", Verb::Hold, true},
     {"click", Verb::Click, true},            {"double-click", Verb::DoubleClick, true},
@@ -265,7 +268,24 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         case Verb::EndCall:
         case Verb::PlugCharger:
         case Verb::UnplugCharger:
+        case Verb::Reboot:
             return wantCount(0, "no arguments");
+        case Verb::InstallPackage:
+            if (count < 1 || count > 2) return "install-package: expected a host file and at most a device path";
+            command->text = tokens[1].text;
+            command->arguments = count == 2 ? tokens[2].text : "";
+            if (count == 2 && (command->arguments.empty() || command->arguments[0] != '\\'))
+                return "install-package: the device path must start with a backslash";
+            return "";
+        case Verb::RemoveProgram:
+            if (count == 0) return "remove-program: expected the program's name";
+            command->text = RestAfter(line, tokens, 1, true);
+            return "";
+        case Verb::Snapshot:
+        case Verb::CompareSnapshot:
+            if (std::string failure = wantCount(1, "a snapshot name"); !failure.empty()) return failure;
+            command->text = tokens[1].text;
+            return "";
         case Verb::SetBattery:
             if (std::string failure = wantCount(1, "a percentage, 0 to 100"); !failure.empty()) return failure;
             return number(1, "level", 0, 100, &command->number);
@@ -710,6 +730,19 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             device_.LogAs("person", "install-morvik", sim::Quote(folder));
             return true;
         }
+        case Verb::InstallPackage:
+            return InstallPackage(command, result);
+        case Verb::RemoveProgram:
+            device_.LogAs("person", "remove-program", sim::Quote(sim::Widen(command.text)));
+            device_.Start(L"\\Windows\\unload.exe", sim::Widen(command.text));
+            return true;
+        case Verb::Reboot:
+            device_.Reboot();
+            return true;
+        case Verb::Snapshot:
+            return TakeSnapshot(command);
+        case Verb::CompareSnapshot:
+            return CompareSnapshot(command, result);
         case Verb::WriteFile:
             if (!sim::storage::WriteWholeFile(device_, sim::Widen(command.text), command.arguments))
                 return error("could not write " + command.text);

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "emulator/ScenarioNumbers.h"
+#include "emulator/Snapshot.h"
 #include "gdi/Pictures.h"
 #include "sim/Device.h"
 
@@ -21,6 +23,11 @@ enum class Verb {
     Boot,
     Install,
     InstallMorvik,
+    InstallPackage,
+    RemoveProgram,
+    Reboot,
+    Snapshot,
+    CompareSnapshot,
     WriteFile,
     Start,
     Press,
@@ -166,6 +173,10 @@ private:
     bool ExpectScreen(const Command& command, RunResult* result);
     bool ExpectPixel(const Command& command, RunResult* result);
     std::string OutputPath(const std::string& file) const;
+    // The package commands (PackageCommands.cpp).
+    bool InstallPackage(const Command& command, RunResult* result);
+    bool TakeSnapshot(const Command& command);
+    bool CompareSnapshot(const Command& command, RunResult* result);
 
     sim::Device& device_;
     RunOptions options_;
@@ -180,6 +191,7 @@ private:
     int unmodelledBefore_ = 0;           // unmodelled calls before it began
     bool unmodelledNoted_ = false;
     std::string unmodelledLine_;         // its first unmodelled line, once noted
+    std::map<std::string, DeviceSnapshot> snapshots_;  // by name
 };
 
 // Programs of the emulator's own for scenarios (exit codes, a question in a

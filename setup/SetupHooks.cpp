@@ -1,0 +1,41 @@
+// The four hooks of the cabinet installer. Every hook returns the code that
+// lets the installer go on: each step is attempted and its failure ignored,
+// since the installer's own work does not depend on them.
+#include "MorvikPlatform.h"
+#include "setup/ProgramStart.h"
+#include "setup/ServiceStop.h"
+#include "setup/ToolShortcuts.h"
+
+// The shortcut that starts the service at boot, and the service's file where
+// older versions kept it; the installation that follows writes its own.
+static const WCHAR kStartUpShortcut[] = L"\\Windows\\StartUp\\Morvik.lnk";
+static const WCHAR kOldServiceFile[] = L"\\Windows\\Morvik.exe";
+
+extern "C" codeINSTALL_INIT Install_Init(HWND parent, BOOL firstCall, BOOL previouslyInstalled,
+                                         LPCWSTR installFolder) {
+    StopService();
+    DeleteFileW(kStartUpShortcut);
+    DeleteFileW(kOldServiceFile);
+    return codeINSTALL_INIT_CONTINUE;
+}
+
+extern "C" codeINSTALL_EXIT Install_Exit(HWND parent, LPCWSTR installFolder, WORD failedFolders, WORD failedFiles,
+                                         WORD failedRegistryKeys, WORD failedRegistryValues, WORD failedShortcuts) {
+    CreateToolShortcuts(installFolder);
+    StartServiceAndSettings(installFolder);
+    return codeINSTALL_EXIT_DONE;
+}
+
+extern "C" codeUNINSTALL_INIT Uninstall_Init(HWND parent, LPCWSTR installFolder) {
+    StopService();
+    DeleteToolShortcuts(installFolder);
+    return codeUNINSTALL_INIT_CONTINUE;
+}
+
+extern "C" codeUNINSTALL_EXIT Uninstall_Exit(HWND parent) {
+    MessageBoxW(parent,
+                L"Morvik was successfully uninstalled.\nPlease soft reset your device to restore normal operation "
+                L"of hardware buttons.",
+                L"Morvik Uninstall", MB_OK);
+    return codeUNINSTALL_EXIT_DONE;
+}
