@@ -6,15 +6,16 @@
 #include "setup/ServiceStop.h"
 #include "setup/ToolShortcuts.h"
 
-// The shortcut that starts the service at boot, and the service's file where
-// older versions kept it; the installation that follows writes its own.
-static const WCHAR kStartUpShortcut[] = L"\\Windows\\StartUp\\Morvik.lnk";
+// What older versions left, which kept the service in \Windows and started
+// it at boot from there; the package's own shortcut in the StartUp folder
+// has another name.
+static const WCHAR kOldStartUpShortcut[] = L"\\Windows\\StartUp\\Morvik.lnk";
 static const WCHAR kOldServiceFile[] = L"\\Windows\\Morvik.exe";
 
 extern "C" codeINSTALL_INIT Install_Init(HWND parent, BOOL firstCall, BOOL previouslyInstalled,
                                          LPCWSTR installFolder) {
     StopService();
-    DeleteFileW(kStartUpShortcut);
+    DeleteFileW(kOldStartUpShortcut);
     DeleteFileW(kOldServiceFile);
     return codeINSTALL_INIT_CONTINUE;
 }

@@ -38,8 +38,11 @@ HKEY SplitKey(const std::wstring& keyPath, std::wstring* below) {
     return RootOf(keyPath.substr(0, slash));
 }
 
-bool WriteAll(const std::wstring& path, const std::string& bytes, DWORD* error) {
+// *created: whether the file came to be, so that a failure is known to have
+// left nothing when it did not.
+bool WriteAll(const std::wstring& path, const std::string& bytes, bool* created, DWORD* error) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    *created = file != INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE) {
         *error = GetLastError();
         return false;
@@ -152,9 +155,12 @@ InstallChanges::Outcome InstallChanges::Replace(const std::wstring& path, const 
     }
     // Noted before it is written, so that a write cut short is taken back too.
     changes_.push_back(change);
-    bool done = target.empty() ? WriteAll(path, bytes, error)
+    bool created = true;
+    bool done = target.empty() ? WriteAll(path, bytes, &created, error)
                                : SHCreateShortcut(const_cast<LPWSTR>(path.c_str()), const_cast<LPWSTR>(target.c_str()));
     if (!done && !target.empty()) *error = GetLastError();
+    // A file that never came to be leaves only what was moved aside to put back.
+    if (!done && !created && change.backup.empty()) changes_.pop_back();
     return done ? Outcome::Done : Outcome::Failed;
 }
 

@@ -481,7 +481,9 @@ void Device::FinishProcess(Process& process) {
     LogAs(process.label, "process-exit", "pid=" + std::to_string(process.id) + " code=" +
                                              std::to_string(static_cast<int32_t>(process.exitCode)) +
                                              (process.endedBy.empty() ? "" : " by=" + process.endedBy));
-    if (leaks.Any()) {
+    // A process the system ended (its card went) did not leave anything
+    // behind itself: the system takes it all back, as at a restart.
+    if (leaks.Any() && process.endedBy.empty()) {
         std::string details;
         auto add = [&details](const char* what, int count) {
             if (count) details += std::string(details.empty() ? "" : " ") + what + "=" + std::to_string(count);

@@ -72,7 +72,7 @@ TEST(InstallDescriptionTest, ThePackagesOwnSourceReadsIntoWhatTheInstallerDoes) 
     EXPECT_EQ(description.files[0].folder.macro, "InstallDir");
     ASSERT_EQ(description.shortcuts.size(), 2u);
     EXPECT_EQ(description.shortcuts[0].folder.macro, "CE4") << "the service starts at boot";
-    EXPECT_EQ(description.shortcuts[0].name, L"Morvik.lnk");
+    EXPECT_EQ(description.shortcuts[0].name, L"Morvik Service.lnk");
     EXPECT_EQ(description.shortcuts[0].targetName, L"Morvik.exe");
     ASSERT_EQ(description.values.size(), 2u);
     EXPECT_TRUE(description.values[1].translated);
