@@ -22,12 +22,16 @@ struct PackageFixture : ::testing::Test {
     static constexpr const wchar_t* kFolder = L"\\Program Files\\Morvik";
 
     virtual std::string ProfileName() const { return "ppc-phone-wm5"; }
+    virtual void Adjust(sim::Profile&) {}
 
     void SetUp() override {
         emu::RegisterScenarioPrograms();
         emu::RegisterProductPrograms();
         std::string error;
-        ASSERT_TRUE(device.Boot(ProfileName(), TestDeviceFolder("setup"), true, &error)) << error;
+        sim::Profile profile;
+        ASSERT_TRUE(profile.Load(sim::Device::ProfilesFolder() + "/" + ProfileName() + ".profile", &error)) << error;
+        Adjust(profile);
+        ASSERT_TRUE(device.Boot(profile, TestDeviceFolder("setup"), true, &error)) << error;
     }
 
     // Nothing the installer, Remove Programs or the service held is left over.
