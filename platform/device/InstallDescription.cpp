@@ -153,7 +153,8 @@ bool ReadParm(const XmlElement& element, bool withDatatype, Parm* parm, std::str
         const std::string* datatype = element.Attribute("datatype");
         parm->datatype = datatype != nullptr ? *datatype : "string";
     }
-    if (value == nullptr) return Fail(problem, element, "the parm " + *name + " has no value");
+    // WarnIfSkip stands without a value.
+    if (value == nullptr && *name != "WarnIfSkip") return Fail(problem, element, "the parm " + *name + " has no value");
     return Translation(element, &parm->translated, problem);
 }
 
@@ -365,6 +366,19 @@ bool FolderMacro(const std::string& macro, std::wstring* folder, bool* movesToCa
             return true;
         }
     return false;
+}
+
+std::wstring ResolvePackageFolder(const PackageFolder& folder, const std::wstring& card, const std::wstring& installFolder) {
+    std::wstring path;
+    if (folder.macro == "InstallDir") {
+        path = installFolder;
+    } else {
+        bool movesToCard = false;
+        FolderMacro(folder.macro, &path, &movesToCard);
+        if (movesToCard && !card.empty()) path = L"\\" + card + path;
+    }
+    for (const std::wstring& part : folder.parts) path += L"\\" + part;
+    return path;
 }
 
 bool ReadInstallDescription(const XmlElement& root, InstallDescription* description, std::string* problem) {

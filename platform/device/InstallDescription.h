@@ -61,6 +61,10 @@ struct InstallDescription {
 // folder). False for a macro the installer does not know.
 bool FolderMacro(const std::string& macro, std::wstring* folder, bool* movesToCard);
 
+// The device folder a package's folder stands for, installing onto the card
+// named (empty: main memory) into the installation folder given.
+std::wstring ResolvePackageFolder(const PackageFolder& folder, const std::wstring& card, const std::wstring& installFolder);
+
 // Reads a parsed description; false with *problem when it is not one the
 // installer can carry out exactly.
 bool ReadInstallDescription(const XmlElement& root, InstallDescription* description, std::string* problem);

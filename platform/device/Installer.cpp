@@ -72,16 +72,7 @@ struct Location {
 };
 
 std::wstring ResolveFolder(const PackageFolder& folder, const Location& where) {
-    std::wstring path;
-    if (folder.macro == "InstallDir") {
-        path = where.folder;
-    } else {
-        bool movesToCard = false;
-        FolderMacro(folder.macro, &path, &movesToCard);
-        if (movesToCard && !where.card.empty()) path = L"\\" + where.card + path;
-    }
-    for (const std::wstring& part : folder.parts) path += L"\\" + part;
-    return path;
+    return ResolvePackageFolder(folder, where.card, where.folder);
 }
 
 // A registry text with %InstallDir% standing for the installation folder.

@@ -32,7 +32,7 @@ const std::string kGood = R"(<?xml version="1.0" encoding="utf-8"?>
   <characteristic type="FileOperation">
     <characteristic type="%InstallDir%" translation="install">
       <characteristic type="tool.exe" translation="install">
-        <characteristic type="Extract"><parm name="Source" value="tool.001" /></characteristic>
+        <characteristic type="Extract"><parm name="Source" value="tool.001" /><parm name="WarnIfSkip" /></characteristic>
       </characteristic>
     </characteristic>
     <characteristic type="%CE4%" translation="install">
