@@ -3,10 +3,13 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "config/ControlMessages.h"
 #include "sim/Device.h"
+#include "sim/ResidentProcess.h"
 
 int MorvikMain(HINSTANCE, HINSTANCE, LPWSTR, int);
 
@@ -35,6 +38,19 @@ inline bool StartService(sim::Device& device, const std::string& folder, const s
     device.Start(kServiceProgram);
     device.RunFor(5000);
     return device.FindProcessByName(L"Morvik.exe") != nullptr;
+}
+
+// Posts a control message to the running service's window, as another program would.
+inline void PostToService(sim::Device& device, UINT message) {
+    device.Call([message] { PostMessageW(FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE), message, 0, 0); },
+                L"sender.exe");
+}
+
+// A thread of the running service's own process to work in, or null when the service has ended.
+inline std::unique_ptr<sim::ResidentProcess> ServiceThread(sim::Device& device) {
+    sim::Process* process = device.FindProcessByName(L"Morvik.exe");
+    if (process == nullptr) return nullptr;
+    return std::make_unique<sim::ResidentProcess>(device, device.processes.at(process->id));
 }
 
 }  // namespace bench

@@ -67,16 +67,13 @@ struct OpenTaskManager {
         device.InstallProgram(L"\\Windows\\many.exe", L"bench-many");
         device.Start(L"\\Windows\\many.exe", L"10");
         device.RunFor(500);
-        device.Call([] {
-            PostMessageW(FindWindowW(SERVICE_WINDOW_CLASS, SERVICE_WINDOW_TITLE), WM_BTN_TASK_MANAGER, 0, 0);
-        }, L"sender.exe");
+        bench::PostToService(device, WM_BTN_TASK_MANAGER);
         device.RunFor(200);
-        sim::Process* process = device.FindProcessByName(L"Morvik.exe");
-        if (process == nullptr) {
+        service = bench::ServiceThread(device);
+        if (service == nullptr) {
             error = "the service ended";
             return;
         }
-        service = std::make_unique<sim::ResidentProcess>(device, device.processes.at(process->id));
         int rows = 0, visible = 0;
         service->Run([&] {
             window = FindWindowW(L"MorvikTaskManWindow", nullptr);

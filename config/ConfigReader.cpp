@@ -3,8 +3,6 @@
 
 #include <string.h>
 
-#include "config/InstallFolder.h"
-
 namespace {
 
 bool IsWhite(WCHAR c) { return c >= 1 && c <= 0x20; }
@@ -370,29 +368,20 @@ bool ParseConfiguration(const char* text, ButtonConfig* config, ConfigError* err
     return ok;
 }
 
-static HANDLE OpenForReading(const WCHAR* path) {
-    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, NULL);
-}
+const ReplacedFile kConfigFileNames = {CONFIG_FILE_NAME, CONFIG_NEW_FILE_NAME, CONFIG_OLD_FILE_NAME};
 
 bool ReadConfiguration(ButtonConfig* config) {
     ResetConfig(config);
     WCHAR path[MAX_PATH];
-    HANDLE file = OpenForReading(InstallFilePath(path, CONFIG_FILE_NAME));
-    // Only a replace cut short between moving the old file aside and putting
-    // the new one in its place leaves no Morvik.cfg but the old file aside.
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND)
-        file = OpenForReading(InstallFilePath(path, CONFIG_OLD_FILE_NAME));
-    if (file == INVALID_HANDLE_VALUE) return false;
     char* text = static_cast<char*>(LocalAlloc(LPTR, CONFIG_FILE_BYTES + 2));
-    if (text == NULL) {
-        CloseHandle(file);
+    if (text == NULL) return false;
+    DWORD bytesRead = 0;
+    if (!ReadReplacedFile(&kConfigFileNames, reinterpret_cast<BYTE*>(text), CONFIG_FILE_BYTES, &bytesRead, path, NULL,
+                          NULL)) {
+        LocalFree(text);
         return false;
     }
-    DWORD bytesRead = 0;
-    if (!ReadFile(file, text, CONFIG_FILE_BYTES, &bytesRead, NULL)) bytesRead = 0;
     text[bytesRead] = 0;
-    CloseHandle(file);
     ConfigError error;
     error.line = 0;
     error.message[0] = 0;

@@ -3,6 +3,7 @@
 #define MORVIK_CONFIG_CONFIGREADER_H
 
 #include "config/ButtonConfig.h"
+#include "config/ReplaceFile.h"
 
 enum { CONFIG_FILE_BYTES = 32766, CONFIG_LINE_CHARS = 250, CONFIG_MESSAGE_CHARS = 64 };
 
@@ -11,6 +12,7 @@ enum { CONFIG_FILE_BYTES = 32766, CONFIG_LINE_CHARS = 250, CONFIG_MESSAGE_CHARS 
 #define CONFIG_FILE_NAME L"Morvik.cfg"
 #define CONFIG_NEW_FILE_NAME L"Morvik.cfg.new"
 #define CONFIG_OLD_FILE_NAME L"Morvik.cfg.old"
+extern const ReplacedFile kConfigFileNames;
 
 struct ConfigError {
     int line;

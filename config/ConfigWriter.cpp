@@ -1,6 +1,5 @@
 #include "config/ConfigWriter.h"
 
-#include "config/InstallFolder.h"
 #include "config/WideText.h"
 
 namespace {
@@ -240,41 +239,12 @@ ConfigWriteResult PlanAndFormat(const ButtonConfig* config, ExecPlan* plan, Text
     return FormatText(config, plan, sink);
 }
 
-bool FileExists(const WCHAR* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
-// Puts the new text in place of Morvik.cfg so that a failure or a loss of
-// power at any point leaves a whole file for the reader: the old one, or the
-// new one. The new text is written to a side file, which the reader never
-// reads, and checked; then the old file is moved aside (the reader takes it
-// from there while Morvik.cfg is missing) and the side file takes its name.
 ConfigWriteResult ReplaceConfigFile(const char* text, int length) {
-    WCHAR path[MAX_PATH], side[MAX_PATH], aside[MAX_PATH];
-    InstallFilePath(path, CONFIG_FILE_NAME);
-    InstallFilePath(side, CONFIG_NEW_FILE_NAME);
-    InstallFilePath(aside, CONFIG_OLD_FILE_NAME);
-    DWORD attributes = GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return CONFIG_NOT_CREATED;
-    HANDLE file = CreateFileW(side, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return CONFIG_NOT_CREATED;
-    DWORD written = 0;
-    bool whole = WriteFile(file, text, static_cast<DWORD>(length), &written, NULL) &&
-                 written == static_cast<DWORD>(length);
-    whole = whole && FlushFileBuffers(file);
-    whole = CloseHandle(file) && whole;
-    if (whole && FileExists(path)) {
-        // An old file left aside by a replace that was cut short is stale
-        // while Morvik.cfg exists; without Morvik.cfg it is the one the reader
-        // takes, and it stays until the new file is in place.
-        whole = !FileExists(aside) || DeleteFileW(aside);
-        whole = whole && MoveFileW(path, aside);
+    switch (ReplaceWholeFile(&kConfigFileNames, text, static_cast<DWORD>(length))) {
+        case REPLACE_WRITTEN: return CONFIG_WRITTEN;
+        case REPLACE_NOT_CREATED: return CONFIG_NOT_CREATED;
+        default: return CONFIG_NOT_WRITTEN;
     }
-    if (whole && MoveFileW(side, path)) {
-        DeleteFileW(aside);
-        return CONFIG_WRITTEN;
-    }
-    if (!FileExists(path)) MoveFileW(aside, path);
-    DeleteFileW(side);
-    return CONFIG_NOT_WRITTEN;
 }
 
 ConfigWriteResult WriteConfigurationFile(ButtonConfig* config) {

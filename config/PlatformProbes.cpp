@@ -1,5 +1,7 @@
 #include "config/PlatformProbes.h"
 
+#include <string.h>
+
 #include "MorvikPlatform.h"
 #include "config/WideText.h"
 
@@ -17,4 +19,11 @@ bool IsPhoneDevice() {
     if (library == NULL) return false;
     FreeLibrary(library);
     return true;
+}
+
+unsigned OsMajorVersion() {
+    OSVERSIONINFO version;
+    memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionEx(&version) ? static_cast<unsigned>(version.dwMajorVersion) : 0;
 }

@@ -138,6 +138,7 @@ const StringNumberInfo kStringNumbers[] = {
     // settings summary file
     {400, NOT_A_FORMAT},  // caption of the message after the export
     {401, "s"},           // message after the export, with the folder (ends with a backslash)
+    {402, "s"},           // message when the summary file could not be written, with the folder (ends with a backslash)
     {410, NOT_A_FORMAT},  // first line of the file
     {411, "ss"},          // date and time of the export
     {412, NOT_A_FORMAT},  // heading of the buttons

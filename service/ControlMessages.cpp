@@ -10,7 +10,10 @@
 #include "service/actions/BuiltInActions.h"
 #include "service/windows/ActionMenu.h"
 #include "service/windows/DateTimeWindow.h"
+#include "service/windows/MemoryWindow.h"
 #include "service/windows/TaskManager.h"
+#include "service/windows/UptimeTracking.h"
+#include "service/windows/UptimeWindow.h"
 
 bool IsControlMessage(UINT message) { return message >= WM_BTN_SUSPEND_KEYS && message <= WM_BTN_RUN_ACTION; }
 
@@ -22,6 +25,7 @@ void ReloadConfiguration() {
     ReadConfiguration(&service->config);
     FollowPressedButtonsAfterReload(pressed);
     LoadLanguageStrings(service->config.Language);
+    ApplyBatterySettings(&service->config);
     CaptureAllButtons();
     service->suspended = false;
 }
@@ -42,8 +46,13 @@ static void RunBusyGuarded(UINT message) {
         case WM_BTN_DATE_TIME:
             ShowDateTimeWindow(service->instance);
             break;
+        case WM_BTN_MEMORY:
+            ShowMemoryWindow(service->instance);
+            break;
+        case WM_BTN_UPTIME:
+            ShowUptimeWindow(service->instance);
+            break;
         default:
-            // The memory and uptime windows are not part of the service yet.
             break;
     }
     service->busy = false;

@@ -7,6 +7,7 @@
 #include "service/WakeDetector.h"
 #include "service/actions/DisplayPower.h"
 #include "service/windows/DateTimeWindow.h"
+#include "service/windows/UptimeTracking.h"
 
 enum { DISPLAY_CHECK_TICKS = 150, UPTIME_TICKS = 10, CLOCK_WINDOW_TICKS = 20 };
 
@@ -36,7 +37,9 @@ static void DisplayCheckStep(ServiceState* service) {
     PowerKeepAlive();
 }
 
-static void UptimeStep(ServiceState* service) { CountdownRepeat(&service->countdowns.uptime, UPTIME_TICKS); }
+static void UptimeStep(ServiceState* service) {
+    if (CountdownRepeat(&service->countdowns.uptime, UPTIME_TICKS)) UptimeTick();
+}
 
 static void ReregistrationStep(ServiceState* service) {
     if (!CountdownDue(&service->countdowns.reregistration)) return;

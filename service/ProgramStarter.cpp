@@ -1,4 +1,5 @@
 #include "service/ActionExecutor.h"
+#include "config/RegistryText.h"
 #include "config/WideText.h"
 
 #include "config/ButtonConfig.h"
@@ -27,18 +28,6 @@ static bool IsShortcutPath(const WCHAR* path) {
 }
 
 static bool IsWhiteSpace(WCHAR c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
-
-// The registry holds strings as UTF-16LE bytes; decoded unit by unit so that
-// the width of WCHAR does not matter.
-static void DecodeRegistryText(const BYTE* bytes, DWORD size, WCHAR* text, int capacity) {
-    int count = 0;
-    for (DWORD i = 0; i + 1 < size && count < capacity - 1; i += 2) {
-        WCHAR unit = static_cast<WCHAR>(bytes[i] | (bytes[i + 1] << 8));
-        if (unit == 0) break;
-        text[count++] = unit;
-    }
-    text[count] = 0;
-}
 
 // An alias target (":name") names a command line registered with the shell.
 // A value that is missing, too long or not a string leaves the target as it is.

@@ -14,6 +14,7 @@
 #include "service/WakeDetector.h"
 #include "service/actions/DisplayPower.h"
 #include "service/actions/Sound.h"
+#include "service/windows/UptimeTracking.h"
 
 enum { EXIT_DECLINED = -1, EXIT_FORWARDED = 0, EXIT_LANGUAGE_ERROR = 1 };
 
@@ -133,6 +134,7 @@ PROGRAM_ENTRY(Morvik) {
     service->countdowns.displayCheck = 150;
     ReadConfiguration(&service->config);
     if (BindsPhoneButtons(&service->config)) WaitForPhoneApplication();
+    StartUptimeTracking(&service->config);
     if (!LoadLanguage()) {
         FreeConfig(&service->config);
         ReleaseInstanceName(service->instanceName);

@@ -1,7 +1,7 @@
 // The icons of the device's own programs, drawn by the stand-in: what the
 // task list, the shell and the file icons show for Calendar, Contacts,
 // Notes, the phone and the shell, and the shell's icons for a folder, a
-// document and a program without an icon of its own. Each is registered as
+// document, a program without an icon of its own and a storage card. Each is registered as
 // the icon resources of its program, in the format the resource compilers
 // write (32-bit colour with alpha plus the 1-bit mask), at 16, 32 and 64
 // pixels, so that LoadIconW and the file icons read them as they read any
@@ -186,6 +186,18 @@ Shape Ring(double cx, double cy, double radius, double width) {
     };
 }
 
+// A storage card: the card with its corner cut, its contacts along the top
+// and a label.
+std::vector<Layer> StorageCard(double px) {
+    std::vector<Layer> layers;
+    Outlined(layers, Polygon({{6, 3}, {21, 3}, {26, 8}, {26, 29}, {6, 29}}), {64, 74, 96}, px);
+    for (double x : {8.5, 11.5, 14.5, 17.5}) layers.push_back({Box(x, 4.5, x + 2, 9, 0.5), {232, 184, 64}});
+    layers.push_back({Box(9, 13, 23, 26.5, 1), {236, 238, 244}});
+    layers.push_back({Box(9, 13, 23, 16.5, 1), {40, 96, 200}});
+    for (double y : {20.0, 23.5}) layers.push_back({Stroke(11.5, y, 20.5, y, 1.2), kGrey});
+    return layers;
+}
+
 // The system's icons that message boxes show: a stop sign for an error, a
 // warning triangle, and question and information marks on blue discs.
 const Colour kSignBlue{40, 96, 200};
@@ -346,7 +358,8 @@ void RegisterDeviceIcons() {
     gdi::RegisterBuiltInResources(L"shell32", Icons({{kProgramIcon, &ShellScreen},
                                                      {kFolderIcon, &Folder},
                                                      {kDocumentIcon, &Document},
-                                                     {kProgramFileIcon, &Program}}));
+                                                     {kProgramFileIcon, &Program},
+                                                     {kStorageCardIcon, &StorageCard}}));
     gdi::RegisterBuiltInResources(kSystemIcons, Icons({{kApplicationIcon, &Program},
                                                        {kErrorIcon, &ErrorSign},
                                                        {kQuestionIcon, &QuestionSign},

@@ -11,6 +11,7 @@ constexpr uint16_t kProgramIcon = 1;      // every one of the programs' own icon
 constexpr uint16_t kFolderIcon = 2;       // shell32: a folder
 constexpr uint16_t kDocumentIcon = 3;     // shell32: a file that is no program
 constexpr uint16_t kProgramFileIcon = 4;  // shell32: a program without an icon of its own
+constexpr uint16_t kStorageCardIcon = 5;  // shell32: a storage card's folder
 
 // The system's icons, by their IDI_ numbers, as the resources of coredll.
 constexpr const wchar_t* kSystemIcons = L"coredll";

@@ -1,5 +1,7 @@
 #include "device/ScreenPaint.h"
 
+#include <algorithm>
+
 #include "device/Locales.h"
 
 #include "device/DeviceInfo.h"
@@ -40,15 +42,69 @@ int LineHeight(HDC dc) {
     return metrics.tmHeight + Scaled(6);
 }
 
-void PaintSoftKeys(HDC dc, const RECT& bar, const std::wstring& left, const std::wstring& right) {
+RECT SoftKeyPlace(const RECT& bar, SoftKeyPart part, bool inputPanelButton) {
+    int middle = (bar.left + bar.right) / 2;
+    int half = inputPanelButton ? (bar.bottom - bar.top) / 2 : 0;
+    switch (part) {
+        case SoftKeyPart::Left:
+            return RECT{bar.left, bar.top, middle - half, bar.bottom};
+        case SoftKeyPart::Right:
+            return RECT{middle + half, bar.top, bar.right, bar.bottom};
+        case SoftKeyPart::InputPanel:
+            break;
+    }
+    return inputPanelButton ? RECT{middle - half, bar.top, middle + half, bar.bottom} : RECT{middle, bar.top, middle, bar.top};
+}
+
+namespace {
+
+void PaintKey(HDC dc, const RECT& place, const SoftKey& key) {
+    if (key.pressed) FillSystem(dc, place, COLOR_GRADIENTACTIVECAPTION);
+    RECT box = {place.left + Scaled(4), place.top, place.right - Scaled(4), place.bottom};
+    DrawLine(dc, box, key.text, key.enabled ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTION, DT_CENTER | DT_VCENTER, true);
+}
+
+// The input panel's button: a keyboard, a frame with two rows of keys and a space bar.
+void PaintKeyboard(HDC dc, const RECT& place) {
+    int width = (place.right - place.left) * 2 / 3, height = (place.bottom - place.top) * 2 / 5;
+    int left = (place.left + place.right - width) / 2, top = (place.top + place.bottom - height) / 2;
+    int line = Scaled(1);
+    RECT frame[] = {{left, top, left + width, top + line},
+                    {left, top + height - line, left + width, top + height},
+                    {left, top, left + line, top + height},
+                    {left + width - line, top, left + width, top + height}};
+    for (const RECT& side : frame) FillSystem(dc, side, COLOR_CAPTIONTEXT);
+    int key = std::max(line, height / 6), gap = std::max(line, (width - 2 * line) / 6);
+    for (int row = 0; row < 2; ++row)
+        for (int x = left + gap; x + key <= left + width - gap; x += gap) {
+            int y = top + line + key + row * (key * 2);
+            RECT dot = {x, y, x + key, y + key};
+            FillSystem(dc, dot, COLOR_CAPTIONTEXT);
+        }
+    RECT space = {left + gap * 2, top + height - line - key * 2, left + width - gap * 2, top + height - line - key};
+    FillSystem(dc, space, COLOR_CAPTIONTEXT);
+}
+
+}  // namespace
+
+void PaintSoftKeys(HDC dc, const RECT& bar, const SoftKeyBar& keys) {
     FillSystem(dc, bar, COLOR_ACTIVECAPTION);
+    PaintKey(dc, SoftKeyPlace(bar, SoftKeyPart::Left, keys.inputPanelButton), keys.left);
+    PaintKey(dc, SoftKeyPlace(bar, SoftKeyPart::Right, keys.inputPanelButton), keys.right);
+    if (keys.inputPanelButton) {
+        PaintKeyboard(dc, SoftKeyPlace(bar, SoftKeyPart::InputPanel, true));
+        return;
+    }
     int middle = (bar.left + bar.right) / 2;
     RECT divider = {middle, bar.top + Scaled(4), middle + Scaled(1), bar.bottom - Scaled(4)};
     FillSystem(dc, divider, COLOR_INACTIVECAPTION);
-    RECT leftBox = {bar.left + Scaled(4), bar.top, middle - Scaled(4), bar.bottom};
-    RECT rightBox = {middle + Scaled(4), bar.top, bar.right - Scaled(4), bar.bottom};
-    DrawLine(dc, leftBox, left, COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
-    DrawLine(dc, rightBox, right, COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
+}
+
+void PaintSoftKeys(HDC dc, const RECT& bar, const std::wstring& left, const std::wstring& right) {
+    SoftKeyBar keys;
+    keys.left.text = left;
+    keys.right.text = right;
+    PaintSoftKeys(dc, bar, keys);
 }
 
 void PaintPage(HDC dc, const RECT& client, const std::wstring& title, const std::wstring* lines, int count) {

@@ -1,8 +1,11 @@
-// DrawFrameControl: the scroll arrows and the buttons, drawn flat as the
-// device's controls are: a one-pixel border around a face, and the arrow or
-// mark in the scheme's colours.
+// DrawFrameControl: the scroll arrows and the buttons as the device draws
+// them: a border around a face, raised by a light and a dark line for a push
+// button, and the arrow or mark in the scheme's colours. Lines are a pixel
+// wide on a 96-dpi screen and as much wider as the screen is finer.
 #include <cmath>
 
+#include "device/DeviceInfo.h"
+#include "gdi/Marks.h"
 #include "gdi/Painter.h"
 #include "sim/Device.h"
 
@@ -12,9 +15,13 @@ namespace {
 
 BrushObject Colour(COLORREF color) { return BrushObject{false, color, nullptr}; }
 
-void Frame(Painter& painter, const RECT& r, COLORREF border, COLORREF face) {
+int LineWidth(Device& device) { return std::max(1, device::Dpi(device) / 96); }
+
+RECT Inset(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+
+void Frame(Painter& painter, const RECT& r, COLORREF border, COLORREF face, int line = 1) {
     painter.Fill(r, Colour(border));
-    painter.Fill(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Colour(face));
+    painter.Fill(Inset(r, line), Colour(face));
 }
 
 // A solid triangle pointing in the direction of a DFCS_SCROLL* value, centred in r.
@@ -51,20 +58,29 @@ RECT MarkBox(const RECT& r) {
     return RECT{left, top, left + side, top + side};
 }
 
-void CheckBox(Painter& painter, const RECT& r, UINT state) {
+// A tick `thickness` pixels thick within the square box less `inset` on
+// each side: down from the left third, then up to the right.
+void Tick(Painter& painter, const RECT& box, int inset, COLORREF color, int thickness = 2) {
+    int side = box.right - box.left, inner = side - 2 * inset;
+    PenObject pen{PS_SOLID, 1, color};
+    POINT low = {box.left + inset + inner * 3 / 8, box.top + inset + inner * 3 / 4};
+    POINT left = {box.left + inset, low.y - inner * 3 / 8}, right = {box.right - inset, box.top + inset + inner / 8};
+    for (int row = 0; row < thickness; ++row) {
+        painter.Line(POINT{left.x, left.y + row}, POINT{low.x, low.y + row}, pen);
+        painter.Line(POINT{low.x, low.y + row}, POINT{right.x, right.y + row}, pen);
+    }
+}
+
+// An indeterminate box (DFCS_BUTTON3STATE with DFCS_CHECKED) has its tick
+// greyed on a grey face; a pushed one has the grey face alone.
+void CheckBox(Painter& painter, const RECT& r, UINT state, int line) {
     RECT box = MarkBox(r);
     bool inactive = (state & DFCS_INACTIVE) != 0;
-    Frame(painter, box, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME, inactive ? COLOR_BTNFACE : COLOR_WINDOW);
+    bool indeterminate = (state & 0xFF) == DFCS_BUTTON3STATE;
+    bool greyFace = inactive || indeterminate || (state & DFCS_PUSHED);
+    Frame(painter, box, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME, greyFace ? COLOR_BTNFACE : COLOR_WINDOW, line);
     if ((state & DFCS_CHECKED) == 0) return;
-    // A tick two pixels thick: down from the left third, then up to the right.
-    int side = box.right - box.left, inner = side - 4;
-    PenObject pen{PS_SOLID, 1, static_cast<COLORREF>(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT)};
-    POINT low = {box.left + 2 + inner * 3 / 8, box.top + 2 + inner * 3 / 4};
-    POINT left = {box.left + 2, low.y - inner * 3 / 8}, right = {box.right - 2, box.top + 2 + inner / 8};
-    for (int thickness = 0; thickness < 2; ++thickness) {
-        painter.Line(POINT{left.x, left.y + thickness}, POINT{low.x, low.y + thickness}, pen);
-        painter.Line(POINT{low.x, low.y + thickness}, POINT{right.x, right.y + thickness}, pen);
-    }
+    Tick(painter, box, 2 * line, static_cast<COLORREF>(inactive || indeterminate ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT), 2 * line);
 }
 
 // A disc of diameter d at the box's corner, each row's extent from the circle's equation.
@@ -81,21 +97,56 @@ void Disc(Painter& painter, const RECT& box, int inset, COLORREF color) {
     }
 }
 
-void RadioButton(Painter& painter, const RECT& r, UINT state) {
+void RadioButton(Painter& painter, const RECT& r, UINT state, int line) {
     RECT box = MarkBox(r);
     bool inactive = (state & DFCS_INACTIVE) != 0;
     Disc(painter, box, 0, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME);
-    Disc(painter, box, 1, inactive ? COLOR_BTNFACE : COLOR_WINDOW);
+    Disc(painter, box, line, inactive || (state & DFCS_PUSHED) ? COLOR_BTNFACE : COLOR_WINDOW);
     if (state & DFCS_CHECKED) Disc(painter, box, (box.right - box.left) / 4 + 1, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
 }
 
-void PushButton(Painter& painter, const RECT& r, UINT state) {
+// Raised: a light line along the top and left inside the border and a dark
+// one along the bottom and right. Pressed, the device shows the button flat
+// in the selection's colours.
+void PushButton(Painter& painter, const RECT& r, UINT state, int line) {
     bool pushed = (state & DFCS_PUSHED) != 0, inactive = (state & DFCS_INACTIVE) != 0;
-    // Pressed, the device shows the button in the selection's colours.
-    Frame(painter, r, inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME, pushed ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    COLORREF border = inactive ? COLOR_GRAYTEXT : COLOR_WINDOWFRAME;
+    if (pushed) {
+        Frame(painter, r, border, COLOR_HIGHLIGHT, line);
+        return;
+    }
+    Frame(painter, r, border, COLOR_BTNHIGHLIGHT, line);
+    RECT inside = Inset(r, line);
+    painter.Fill(RECT{inside.left + line, inside.top + line, inside.right, inside.bottom}, Colour(COLOR_BTNSHADOW));
+    painter.Fill(RECT{inside.left + line, inside.top + line, inside.right - line, inside.bottom - line}, Colour(COLOR_BTNFACE));
 }
 
 }  // namespace
+
+void DrawMark(HDC handle, const RECT& r, MarkKind mark, COLORREF color) {
+    Device& device = Dev();
+    DcRecord* dc = DcOf(device, handle);
+    if (dc == nullptr) return;
+    Painter painter(device, *dc);
+    switch (mark) {
+        case MarkKind::Check: {
+            RECT box = MarkBox(r);
+            int side = box.right - box.left;
+            Tick(painter, box, std::max(1, side / 6), color, std::max(2, side / 5));
+            return;
+        }
+        case MarkKind::Bullet: {
+            RECT box = MarkBox(r);
+            Disc(painter, box, (box.right - box.left) / 4, color);
+            return;
+        }
+        default:
+            break;
+    }
+    // The arrows in MarkKind's order.
+    const UINT directions[] = {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT};
+    Arrow(painter, r, directions[static_cast<int>(mark) - static_cast<int>(MarkKind::ArrowUp)], color);
+}
 
 }  // namespace sim::gdi
 
@@ -112,17 +163,18 @@ BOOL WINAPI DrawFrameControl(HDC handle, LPRECT rect, UINT type, UINT state) {
     }
     if (type == DFC_BUTTON) {
         UINT kind = state & 0xFF;
+        int line = LineWidth(device);
         if (kind == DFCS_BUTTONPUSH) {
-            PushButton(painter, *rect, state);
-            if (state & DFCS_ADJUSTRECT) *rect = RECT{rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1};
+            PushButton(painter, *rect, state, line);
+            if (state & DFCS_ADJUSTRECT) *rect = Inset(*rect, 2 * line);
             return TRUE;
         }
-        if (kind == DFCS_BUTTONCHECK) {
-            CheckBox(painter, *rect, state);
+        if (kind == DFCS_BUTTONCHECK || kind == DFCS_BUTTON3STATE) {
+            CheckBox(painter, *rect, state, line);
             return TRUE;
         }
         if (kind == DFCS_BUTTONRADIO) {
-            RadioButton(painter, *rect, state);
+            RadioButton(painter, *rect, state, line);
             return TRUE;
         }
     }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "device/DeviceIcons.h"
+#include "gdi/ProgramResources.h"
 #include "kernel/Image.h"
 #include "shell/ShellServices.h"
 #include "sim/Device.h"
@@ -15,27 +16,6 @@
 namespace sim {
 
 namespace {
-
-struct ProgramResourceFile {
-    std::string path;
-    bool readable = false;
-    std::string error;
-    std::vector<gdi::Resource> resources;
-};
-
-// By lower-case program name; shared by every device, like the linked programs.
-std::map<std::wstring, ProgramResourceFile>& Registered() {
-    static std::map<std::wstring, ProgramResourceFile> files;
-    return files;
-}
-
-// The linked program a process runs: the name its image file gives.
-bool ProgramOf(Device& device, const Process& process, std::wstring* program) {
-    std::string content;
-    std::string kind;
-    if (!storage::ReadWholeFile(device, process.imagePath, &content)) return false;
-    return ParseImage(content, &kind, program) && kind == "program";
-}
 
 HICON Fail(DWORD error) {
     SetLastError(error);
@@ -90,19 +70,7 @@ HICON SystemIcon(Device& device, const char* call, const gdi::ResourceName& grou
 
 }  // namespace
 
-void Device::RegisterProgramResources(const std::wstring& program, const std::string& hostResPath) {
-    ProgramResourceFile file;
-    file.path = hostResPath;
-    file.readable = gdi::ReadResourceFile(hostResPath, &file.resources, &file.error);
-    Registered()[LowerNoCase(program)] = std::move(file);
-}
-
 namespace gdi {
-
-std::string ProgramResources(const std::wstring& program) {
-    auto found = Registered().find(LowerNoCase(program));
-    return found == Registered().end() ? std::string() : found->second.path;
-}
 
 const IconObject* FindIcon(Device& device, HICON icon) {
     auto& icons = Services(device).icons;
@@ -140,50 +108,30 @@ namespace sim::gdi {
 HICON LoadIconSized(const char* call, HINSTANCE instance, LPCWSTR name, int width, int height) {
     Device& device = Dev();
     Process& caller = Caller();
-    gdi::ResourceName group = IS_INTRESOURCE(name)
-                                  ? gdi::ResourceName::Id(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name)))
-                                  : gdi::ResourceName::Text(name);
+    gdi::ResourceName group = gdi::ResourceName::OfArgument(name);
     if (instance == nullptr) return SystemIcon(device, call, group, width, height);
-    if (instance != caller.instance) {
-        if (caller.modules.count(reinterpret_cast<uintptr_t>(instance)) != 0) {
-            device.NoteUnmodelled(call, "icons of a library");
-            return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
-        }
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     std::wstring program;
-    if (!ProgramOf(device, caller, &program)) return Fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
     DWORD error = 0;
+    if (!ProgramOfModule(device, instance, call, &program, &error)) return Fail(error);
+    if (device.faults.Fire(call, NameText(group))) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     HICON icon = ProgramIcon(device, caller.id, program, &group, width, height, &error);
     return icon != nullptr ? icon : Fail(error);
-}
-
-void RegisterBuiltInResources(const std::wstring& program, std::vector<Resource> resources) {
-    ProgramResourceFile file;
-    file.path = "(drawn by the stand-in)";
-    file.readable = true;
-    file.resources = std::move(resources);
-    Registered()[LowerNoCase(program)] = std::move(file);
 }
 
 HICON ProgramIcon(Device& device, DWORD owner, const std::wstring& program, const ResourceName* group, int width,
                   int height, DWORD* error) {
     *error = ERROR_RESOURCE_TYPE_NOT_FOUND;
-    auto registered = Registered().find(LowerNoCase(program));
-    if (registered == Registered().end()) return nullptr;
-    const ProgramResourceFile& file = registered->second;
-    if (!file.readable) {
-        device.LogAs("device", "resource-error",
-                     "program=" + Quote(program) + " file=" + Quote(file.path) + " reason=" + Quote(file.error));
-        *error = ERROR_RESOURCE_DATA_NOT_FOUND;
+    std::string unreadable;
+    const std::vector<Resource>* resources = ProgramResourceList(device, program, &unreadable);
+    if (resources == nullptr) {
+        if (!unreadable.empty()) *error = ERROR_RESOURCE_DATA_NOT_FOUND;
         return nullptr;
     }
-    if (group == nullptr && (group = FirstIconGroup(file.resources)) == nullptr) return nullptr;
+    if (group == nullptr && (group = FirstIconGroup(*resources)) == nullptr) return nullptr;
     std::vector<IconImage> images;
     bool found = false;
     std::string reason;
-    if (!IconGroup(file.resources, *group, &images, &found, &reason)) {
+    if (!IconGroup(*resources, *group, &images, &found, &reason)) {
         *error = ERROR_RESOURCE_NAME_NOT_FOUND;
         if (!found) return nullptr;
         device.LogAs("device", "resource-error",

@@ -42,6 +42,12 @@ bool ReadName(const std::vector<uint8_t>& bytes, size_t& offset, size_t end, Res
 
 }  // namespace
 
+ResourceName ResourceName::OfArgument(const wchar_t* name) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(name);
+    if ((value >> 16) == 0) return Id(static_cast<uint16_t>(value));
+    return Text(name);
+}
+
 bool ResourceName::Matches(const ResourceName& other) const {
     if (numeric != other.numeric) return false;
     return numeric ? id == other.id : SameNoCase(text, other.text);
@@ -113,16 +119,40 @@ bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resour
     return ParseResources(bytes, resources, error);
 }
 
-const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name) {
+const Resource* FindResourceIn(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name) {
     for (const Resource& resource : resources)
-        if (resource.type.Matches(ResourceName::Id(type)) && resource.name.Matches(name)) return &resource;
+        if (resource.type.Matches(type) && resource.name.Matches(name)) return &resource;
     return nullptr;
+}
+
+const Resource* FindResourceIn(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name) {
+    return FindResourceIn(resources, ResourceName::Id(type), name);
+}
+
+bool FindString(const std::vector<Resource>& resources, uint16_t id, std::wstring* text) {
+    text->clear();
+    const Resource* block = FindResourceIn(resources, kResourceString, ResourceName::Id(static_cast<uint16_t>(id / 16 + 1)));
+    if (block == nullptr) return false;
+    const std::vector<uint8_t>& bytes = block->data;
+    size_t offset = 0;
+    for (unsigned index = 0; index < 16; ++index) {
+        if (offset + 2 > bytes.size()) return false;
+        size_t count = Word(bytes, offset);
+        offset += 2;
+        if (index == (id & 15u)) {
+            if (count == 0 || offset + 2 * count > bytes.size()) return false;
+            for (size_t i = 0; i < count; ++i) text->push_back(static_cast<wchar_t>(Word(bytes, offset + 2 * i)));
+            return true;
+        }
+        offset += 2 * count;
+    }
+    return false;
 }
 
 bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name, std::vector<IconImage>* images,
                bool* found, std::string* error) {
     images->clear();
-    const Resource* group = FindResource(resources, kResourceGroupIcon, name);
+    const Resource* group = FindResourceIn(resources, kResourceGroupIcon, name);
     *found = group != nullptr;
     if (group == nullptr) {
         *error = "no icon group of that name";
@@ -148,7 +178,7 @@ bool IconGroup(const std::vector<Resource>& resources, const ResourceName& name,
         image.bitCount = Word(data, entry + 6);
         uint32_t size = Dword(data, entry + 8);
         image.imageId = Word(data, entry + 12);
-        const Resource* bits = FindResource(resources, kResourceIcon, ResourceName::Id(image.imageId));
+        const Resource* bits = FindResourceIn(resources, kResourceIcon, ResourceName::Id(image.imageId));
         if (bits == nullptr || bits->data.size() != size) {
             *error = "the icon group names image " + std::to_string(image.imageId) +
                      (bits == nullptr ? ", which is missing" : " with a size its data does not have");

@@ -17,6 +17,9 @@ struct ResourceName {
 
     static ResourceName Id(uint16_t id) { return ResourceName{true, id, {}}; }
     static ResourceName Text(const std::wstring& text) { return ResourceName{false, 0, text}; }
+    // A name as the API passes it: a number in a pointer below 0x10000
+    // (MAKEINTRESOURCE), else a text.
+    static ResourceName OfArgument(const wchar_t* name);
     // Text names match without regard to case, as the device's loader matches them.
     bool Matches(const ResourceName& other) const;
 };
@@ -30,6 +33,10 @@ struct Resource {
 };
 
 constexpr uint16_t kResourceIcon = 3;        // one image of an icon
+constexpr uint16_t kResourceMenu = 4;
+constexpr uint16_t kResourceDialog = 5;      // a dialog template
+constexpr uint16_t kResourceString = 6;      // a block of 16 strings
+constexpr uint16_t kResourceData = 10;       // RCDATA: bytes as the script gives them
 constexpr uint16_t kResourceGroupIcon = 14;  // an icon: the list of its images
 
 // Parses a whole .res file (without the empty entry that begins the format).
@@ -39,7 +46,13 @@ bool ParseResources(const std::vector<uint8_t>& bytes, std::vector<Resource>* re
 bool ReadResourceFile(const std::string& hostPath, std::vector<Resource>* resources, std::string* error);
 
 // The first resource of that type and name, or nullptr.
-const Resource* FindResource(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
+const Resource* FindResourceIn(const std::vector<Resource>& resources, const ResourceName& type, const ResourceName& name);
+const Resource* FindResourceIn(const std::vector<Resource>& resources, uint16_t type, const ResourceName& name);
+
+// String `id` of the string tables: block id / 16 + 1 holds strings id & ~15
+// to id | 15, each a count of UTF-16 units and the units. False when the
+// string is missing or empty, as the device's loader finds it.
+bool FindString(const std::vector<Resource>& resources, uint16_t id, std::wstring* text);
 
 // One image of an icon group, with the bytes of its image resource.
 struct IconImage {

@@ -8,6 +8,8 @@
 
 #ifdef _WIN32_WCE
 #include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
 #include <aygshell.h>
 #include <tapi.h>
 #include <pm.h>
@@ -22,7 +24,12 @@
 #include "hostwin/WinTypes.h"
 #include "hostwin/WinConstants.h"
 #include "hostwin/WinApi.h"
+#include "hostwin/Menus.h"
+#include "hostwin/Resources.h"
+#include "hostwin/Dialogs.h"
+#include "hostwin/Controls.h"
 #include "hostwin/Shell.h"
+#include "hostwin/ToolBar.h"
 #include "hostwin/Tapi.h"
 #include "hostwin/Bluetooth.h"
 #include "hostwin/Radio.h"

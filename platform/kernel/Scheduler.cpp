@@ -95,6 +95,17 @@ Scheduler::EventId Scheduler::At(Ms when, std::function<void()> action) {
 
 void Scheduler::Cancel(EventId id) { actions_.erase(id); }
 
+void Scheduler::DropDeadlinesOfFinishedThreads() {
+    std::vector<Deadline> kept;
+    kept.reserve(deadlines_.size());
+    for (; !deadlines_.empty(); deadlines_.pop()) {
+        const Deadline& deadline = deadlines_.top();
+        if (deadline.thread->finished) --deadline.thread->scheduled;
+        else kept.push_back(deadline);
+    }
+    for (const Deadline& deadline : kept) deadlines_.push(deadline);
+}
+
 void Scheduler::SetSuspended(bool suspended) {
     if (suspended == suspended_) return;
     if (suspended)

@@ -82,6 +82,11 @@ public:
     void SetSuspended(bool suspended);
     bool Suspended() const { return suspended_; }
 
+    // Takes the deadlines of finished threads out now rather than when they
+    // come due, so that no deadline keeps a thread that ended waiting (one
+    // killed by a restart, say) from being let go.
+    void DropDeadlinesOfFinishedThreads();
+
     // Number of thread switches so far (for benchmarks and sanity checks).
     uint64_t Switches() const { return switches_; }
 

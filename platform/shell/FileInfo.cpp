@@ -2,7 +2,8 @@
 // (the device's icon size) or with SHGFI_SMALLICON small. A program file
 // shows the first icon of its program's resources, or the shell's icon of a
 // program when it has none; a folder, and any other file, the shell's own
-// icons of them. The icon is made for the caller, counts among its GDI
+// icons of them; a storage card's folder (a folder that is also temporary,
+// as the device marks the cards in its root) the shell's storage card. The icon is made for the caller, counts among its GDI
 // objects and is the caller's to destroy with DestroyIcon.
 //
 // What the shell does beyond that is not modelled: a shortcut's icon (its
@@ -39,6 +40,8 @@ HICON ShellIcon(Device& device, uint16_t group, int width, int height, DWORD* er
 }
 
 HICON FileIcon(Device& device, const std::wstring& path, DWORD attributes, int width, int height, DWORD* error) {
+    constexpr DWORD kCard = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY;
+    if ((attributes & kCard) == kCard) return ShellIcon(device, device::kStorageCardIcon, width, height, error);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ShellIcon(device, device::kFolderIcon, width, height, error);
     std::wstring program = ProgramOfFile(device, path);
     if (!program.empty()) {

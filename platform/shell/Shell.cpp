@@ -10,6 +10,7 @@
 #include "device/DeviceInfo.h"
 #include "device/Programs.h"
 #include "kernel/Image.h"
+#include "shell/MenuBar.h"
 #include "shell/ShellPaint.h"
 #include "shell/ShellState.h"
 #include "sim/Device.h"
@@ -49,6 +50,7 @@ struct ShellRun {
     std::vector<ShellHotKey> hotKeys;
     bool down[256] = {};
     bool windowsKeyPosted = false;  // VK_LWIN down among the key messages posted to the task bar
+    bool donePressed = false;       // the pen went down on the task bar's "ok"
 };
 ProcessLocal<ShellRun> g_shell;
 
@@ -165,6 +167,8 @@ void Button(BYTE key, UINT modifiers, bool down) {
         Volume(key == VK_TVOLUMEUP ? 1 : -1);
     } else if ((key == VK_TSOFT1 || key == VK_TSOFT2) && first) {
         Dev().Log("shell-softkey", key == VK_TSOFT1 ? "key=left" : "key=right");
+        // The soft keys belong to the menu bar of the window in front.
+        SoftKeyToMenuBar(Dev(), GetForegroundWindow(), key == VK_TSOFT1 ? 0 : 1);
     }
 }
 
@@ -199,6 +203,27 @@ void LayOut() {
         SetWindowPos(run.taskBar, nullptr, 0, 0, screen.width, device::TaskBarHeight(device), flags);
 }
 
+// The "ok" of the window in front: down and up on it sends that window IDOK.
+void OnTaskBarPen(HWND taskBar, UINT message, LPARAM lParam) {
+    ShellRun& run = *g_shell;
+    bool smartphone = device::IsSmartphone(Dev());
+    HDC dc = GetDC(nullptr);
+    RECT done = DonePlace(taskBar, dc, smartphone);
+    ReleaseDC(nullptr, dc);
+    POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    bool onDone = at.x >= done.left && at.x < done.right && at.y >= done.top && at.y < done.bottom;
+    if (message == WM_LBUTTONDOWN) {
+        run.donePressed = onDone;
+        return;
+    }
+    bool pressed = run.donePressed;
+    run.donePressed = false;
+    HWND target = DoneWindow(smartphone);
+    if (!pressed || !onDone || target == nullptr) return;
+    Dev().Log("shell-done", user::DescribeWindow(target));
+    PostMessageW(target, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+}
+
 LRESULT CALLBACK TaskBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HOTKEY) {
         Dev().Log("shell-hotkey", device::HotKeyFields(wParam, lParam));
@@ -223,6 +248,10 @@ LRESULT CALLBACK TaskBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == WM_DISPLAYCHANGE) {
         LayOut();
+        return 0;
+    }
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+        OnTaskBarPen(window, message, lParam);
         return 0;
     }
     if (message == WM_CLOSE) return 0;  // the shell's windows stay

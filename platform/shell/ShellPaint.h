@@ -8,6 +8,10 @@
 namespace sim::shell {
 
 void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone);
+// The window in front when it shows "ok" in the task bar (WS_EX_CAPTIONOKBTN
+// on a Pocket PC), and where that button lies; null and an empty place otherwise.
+HWND DoneWindow(bool smartphone);
+RECT DonePlace(HWND taskBar, HDC dc, bool smartphone);
 void PaintDesktop(HWND desktop, HDC dc, bool smartphone);
 // The task bar's clock: a timer due at the start of every minute of the
 // device's local time, which repaints the clock.

@@ -18,6 +18,7 @@ namespace sim {
 class Device;
 struct Process;
 struct LeakReport;
+struct MenuBar;  // shell/MenuBar.h
 
 namespace device {
 class Driver;
@@ -55,6 +56,8 @@ struct ShellServices {
     std::map<std::wstring, std::shared_ptr<device::Driver>> drivers;  // by upper-case name ("CIF1:")
     std::map<uintptr_t, IconObject> icons;                            // by HICON value
     uintptr_t nextIcon = 0x00E00004;
+    std::map<uintptr_t, std::shared_ptr<MenuBar>> menuBars;           // by the bar's HWND value
+    std::map<uintptr_t, DWORD> fullScreenWindows;                     // SHInitDialog's flags, by HWND value
 };
 
 // The device's share (made with the shell's state when missing).

@@ -14,6 +14,7 @@ struct ShellState {
     // ([shell] volume and volume_maximum of the profile).
     int volume = 5;
     int volumeMaximum = 10;
+    bool inputPanelUp = false;  // shell/InputPanel.h
     std::shared_ptr<ShellServices> services;  // made on first use
 };
 

@@ -1,6 +1,7 @@
 // The task bar: on a Pocket PC the start flag, the title of the foreground
-// window ("Start" while the Today screen is in front) and the clock; on a
-// Smartphone the tray, with the title and the clock.
+// window ("Start" while the Today screen is in front), the clock and, when
+// the window in front asked for it (SHInitDialog, SHDoneButton), its "ok";
+// on a Smartphone the tray, with the title and the clock.
 #include <string>
 
 #include "device/ScreenPaint.h"
@@ -47,11 +48,34 @@ int MsToNextMinute() {
 
 }  // namespace
 
+HWND DoneWindow(bool smartphone) {
+    HWND foreground = GetForegroundWindow();
+    if (smartphone || foreground == nullptr) return nullptr;
+    return (GetWindowLongW(foreground, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN) ? foreground : nullptr;
+}
+
+RECT DonePlace(HWND taskBar, HDC dc, bool smartphone) {
+    if (DoneWindow(smartphone) == nullptr) return RECT{0, 0, 0, 0};
+    RECT bar;
+    GetClientRect(taskBar, &bar);
+    SIZE text = {};
+    GetTextExtentPoint32W(dc, L"ok", 2, &text);
+    int inset = device::Scaled(3), width = text.cx + device::Scaled(14);
+    return RECT{bar.right - inset - width, bar.top + inset, bar.right - inset, bar.bottom - inset};
+}
+
 void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
     RECT bar;
     GetClientRect(taskBar, &bar);
     device::FillSystem(dc, bar, COLOR_ACTIVECAPTION);
     int margin = device::Scaled(4);
+    RECT done = DonePlace(taskBar, dc, smartphone);
+    if (done.right > done.left) {
+        // The window in front's "ok": a lighter button with the word in bold.
+        device::FillSystem(dc, done, COLOR_GRADIENTACTIVECAPTION);
+        device::DrawLine(dc, done, L"ok", COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
+        bar.right = done.left;
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
     std::wstring clock = device::ClockText(now);

@@ -209,6 +209,9 @@ bool Device::CanLetGo(const std::shared_ptr<Process>& process) const {
 
 void Device::LetGoOfEndedProcesses() {
     size_t excess = endedOrder_.size() > kKeptEndedProcesses ? endedOrder_.size() - kKeptEndedProcesses : 0;
+    // A thread that ended while it waited with a time-out (every thread a
+    // restart kills, for one) still has its deadline queued until that comes.
+    if (excess > 0) scheduler.DropDeadlinesOfFinishedThreads();
     for (size_t i = 0; i < excess; ++i) {
         DWORD id = endedOrder_.front();
         endedOrder_.pop_front();
@@ -494,6 +497,7 @@ void Device::FinishProcess(Process& process) {
         add("timers", leaks.timers);
         add("hotkeys", leaks.hotKeys);
         add("gdi", leaks.gdiObjects);
+        add("menus", leaks.menus);
         add("modules", leaks.modules);
         LogAs(process.label, "leak", details);
         leaks_.push_back(leaks);

@@ -50,8 +50,8 @@ struct LibraryImage {
 // Leaks found when a process ended: what it still held.
 struct LeakReport {
     std::string process;
-    int handles = 0, windows = 0, classes = 0, timers = 0, hotKeys = 0, gdiObjects = 0, modules = 0;
-    bool Any() const { return handles || windows || classes || timers || hotKeys || gdiObjects || modules; }
+    int handles = 0, windows = 0, classes = 0, timers = 0, hotKeys = 0, gdiObjects = 0, menus = 0, modules = 0;
+    bool Any() const { return handles || windows || classes || timers || hotKeys || gdiObjects || menus || modules; }
 };
 
 class Device {

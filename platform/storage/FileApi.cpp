@@ -137,6 +137,7 @@ void MoveRecords(const std::wstring& from, const std::wstring& to) {
 // moved) reaches storage only while the device has power; it counts as one
 // byte of a power cut's budget. Without power the call fails and changes nothing.
 bool Reaches(const std::wstring& devicePath) {
+    sim::storage::NoteFilesChanged(Dev());
     if (Dev().faults.Reach(1, devicePath) == 1) return true;
     SetLastError(ERROR_GEN_FAILURE);
     return false;
@@ -325,6 +326,7 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD
         uint64_t room = size + free > file->position ? size + free - file->position : 0;
         fitting = std::min<uint64_t>(bytesToWrite, room);
     }
+    sim::storage::NoteFilesChanged(device);
     DWORD count = static_cast<DWORD>(device.faults.Reach(fitting, file->path));
     if (count > 0) {
         std::error_code failure;
@@ -600,6 +602,9 @@ BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytes
                                 PULARGE_INTEGER totalFreeBytes) {
     sim::Device& device = Dev();
     std::wstring where = L"\\";
+    // A card that fails to answer (worn out, badly seated).
+    if (device.faults.Fire("GetDiskFreeSpaceExW", sim::storage::Canonical(directoryName != nullptr ? directoryName : L"\\")))
+        return Fail(ERROR_GEN_FAILURE, FALSE);
     if (directoryName != nullptr) {
         ResolvedPath path = sim::storage::Resolve(device, directoryName);
         if (!path.exists) return Fail(MissingError(path), FALSE);

@@ -124,6 +124,7 @@ bool WriteWholeFile(Device& device, std::wstring_view devicePath, const std::str
     for (size_t i = 0; i + 1 < parts.size(); ++i) folder += L"\\" + parts[i];
     if (!MakeFolders(device, folder)) return false;
     std::string host = HostPathOf(device, devicePath);
+    if (device.storage) NoteFilesChanged(device);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << content;

@@ -286,7 +286,7 @@ uint64_t BytesIn(const fs::path& folder, const std::vector<std::string>& skip) {
 
 namespace {
 // Bytes of the files on a store, counted exactly.
-uint64_t UsedBytes(Device& device, const Store& store) {
+uint64_t CountUsedBytes(Device& device, const Store& store) {
     if (store.card) {
         ResolvedPath folder = Resolve(device, L"\\" + store.name);
         return folder.exists ? BytesIn(folder.host, {}) : 0;
@@ -299,7 +299,18 @@ uint64_t UsedBytes(Device& device, const Store& store) {
         }
     return BytesIn(fs::path(device.folder) / "root", cards);
 }
+
+uint64_t UsedBytes(Device& device, const Store& store) {
+    uint64_t changes = State(device).changes;
+    if (store.usedCountedAt != changes) {
+        store.usedBytes = CountUsedBytes(device, store);
+        store.usedCountedAt = changes;
+    }
+    return store.usedBytes;
+}
 }  // namespace
+
+void NoteFilesChanged(Device& device) { ++State(device).changes; }
 
 uint64_t FreeBytes(Device& device, const Store& store) {
     uint64_t used = UsedBytes(device, store);
@@ -323,6 +334,7 @@ std::string StashOf(const Device& device, const std::wstring& name) {
 // Moves a card's folder between the root and the stash beside it, where its
 // files wait while the card is out of the device.
 void MountCard(Device& device, Store& card, bool journal) {
+    NoteFilesChanged(device);
     ResolvedPath folder = Resolve(device, L"\\" + card.name);
     std::error_code failure;
     std::string stash = StashOf(device, card.name);
@@ -338,6 +350,7 @@ void MountCard(Device& device, Store& card, bool journal) {
 }
 
 void UnmountCard(Device& device, Store& card, bool journal) {
+    NoteFilesChanged(device);
     ResolvedPath folder = Resolve(device, L"\\" + card.name);
     std::error_code failure;
     int openFiles = 0;

@@ -86,6 +86,9 @@ struct Store {
     uint64_t freeBytes = 0;  // free when the store holds no files
     bool card = false;
     bool present = true;
+    // The bytes of its files as last counted, and the change count then.
+    mutable uint64_t usedBytes = 0;
+    mutable uint64_t usedCountedAt = ~0ull;
 };
 
 // ---- the registry ----
@@ -136,6 +139,7 @@ struct StorageState {
     std::map<std::wstring, storage::FileRecord> records;  // by PathKey
     std::vector<storage::Store> stores;                   // [0] is the main store
     storage::Registry registry;
+    uint64_t changes = 0;  // changes of the files so far (NoteFilesChanged)
 };
 
 namespace storage {
@@ -153,6 +157,11 @@ DWORD AttributesOf(const sim::Device& device, const ResolvedPath& path);
 Store* StoreOf(sim::Device& device, const std::wstring& canonicalPath);
 Store* FindCard(sim::Device& device, std::wstring_view name);
 uint64_t FreeBytes(sim::Device& device, const Store& store);
+// Said before every change of the files (made, written, sized, deleted,
+// moved, copied; a card in or out): the stores' used bytes are counted again
+// at the next question, as the device's file system keeps its free space
+// rather than adding up its files at every question.
+void NoteFilesChanged(sim::Device& device);
 // Leaves exactly `bytes` free now on the store of a path, whatever its files
 // take (for a test: a full or nearly full store). False for no store.
 bool SetFreeBytes(sim::Device& device, std::wstring_view devicePath, uint64_t bytes);

@@ -41,6 +41,8 @@ ExposureGuard::~ExposureGuard() {
         if (seen != before_.end() && SamePlace(seen->second.place, place)) gained = gdi::Subtract(now, seen->second.region);
         if (gained.empty()) continue;
         POINT origin = ClientOrigin(*window);
+        RECT client = ClientRect(*window);
+        if (!gdi::Subtract(gained, gdi::Offset({client}, origin.x, origin.y)).empty()) InvalidateFrame(*window);
         Invalidate(*window, gdi::Offset(gained, -origin.x, -origin.y), true);
     }
 }

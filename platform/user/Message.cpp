@@ -326,7 +326,9 @@ std::string MessageName(UINT message) {
         {WM_CHAR, "WM_CHAR"},         {WM_COMMAND, "WM_COMMAND"},       {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
         {WM_TIMER, "WM_TIMER"},       {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
         {WM_HOTKEY, "WM_HOTKEY"},     {WM_COPYDATA, "WM_COPYDATA"},     {WM_SYSKEYDOWN, "WM_SYSKEYDOWN"},
-        {WM_SYSKEYUP, "WM_SYSKEYUP"}, {WM_SYSCHAR, "WM_SYSCHAR"},
+        {WM_SYSKEYUP, "WM_SYSKEYUP"}, {WM_SYSCHAR, "WM_SYSCHAR"}, {WM_INITDIALOG, "WM_INITDIALOG"},
+        {WM_NEXTDLGCTL, "WM_NEXTDLGCTL"}, {WM_GETDLGCODE, "WM_GETDLGCODE"}, {WM_SETFONT, "WM_SETFONT"}, {WM_GETFONT, "WM_GETFONT"},
+        {WM_NCPAINT, "WM_NCPAINT"},
     };
     for (const Name& name : kNames)
         if (name.number == message) return name.name;

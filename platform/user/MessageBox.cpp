@@ -1,14 +1,15 @@
-// Message boxes. A box is modal: MessageBoxW makes the box's window
-// (MessageBoxWindow.cpp), disables the owner and runs a message loop on the
-// calling thread until the box is answered, by its keys, its buttons or the
-// scripted person, so the thread's timers, hot keys and sent messages keep
-// reaching its windows meanwhile. Then the owner is enabled again before the
-// box goes, so that the activation returns to it.
+// Message boxes. A box is a modal dialog: MessageBoxW makes the box's window
+// (MessageBoxWindow.cpp), which disables the owner, and runs the dialog's
+// modal loop on the calling thread until the box is answered, by its keys,
+// its buttons or the scripted person, so the thread's timers, hot keys and
+// sent messages keep reaching its windows meanwhile. Then the owner is
+// enabled again before the box goes, so that the activation returns to it.
 #include <algorithm>
 
 #include "sim/Device.h"
 #include "sim/Text.h"
 #include "user/MessageBoxWindow.h"
+#include "user/dialogs/DialogRecord.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
 
@@ -46,30 +47,6 @@ struct OpenBox {
     }
 };
 
-// Runs the thread's messages until the box has its answer; false when a
-// WM_QUIT or the end of the box's window ended it first.
-bool RunModalLoop(MessageBoxState& box) {
-    ThreadUserState& queue = QueueOf(*box.thread);
-    Filter everything;
-    while (box.answer == 0) {
-        RunSentMessages(queue);
-        if (box.answer != 0) break;
-        if (FindWindowRecord(box.window) == nullptr) return false;  // gone with its owner
-        MSG message;
-        if (TakeMessage(queue, everything, true, &message)) {
-            if (message.message == WM_QUIT) {
-                // The box ends and hands the quit on to the thread's own loop.
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return false;
-            }
-            DispatchMessageW(&message);
-            continue;
-        }
-        WaitForMessages(queue);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<int> ButtonsOf(UINT type) {
@@ -98,7 +75,7 @@ bool Answer(Device& device, MessageBoxState& box, int answer) {
         return false;
     }
     box.answer = answer;
-    if (box.thread != nullptr) device.scheduler.MakeReady(box.thread);
+    if (box.window != nullptr) EndDialogOf(box.window, answer);
     return true;
 }
 
@@ -146,19 +123,23 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     box->buttons = sim::user::ButtonsOf(type);
     state.boxes.push_back(box);
     sim::user::OpenBox open{state, box};
-    if (!state.queuedAnswers.empty()) {
-        int answer = state.queuedAnswers.front();
-        state.queuedAnswers.pop_front();
-        sim::user::Answer(device, *box, answer);
-    }
     HWND ownerTop = ownerWindow == nullptr ? nullptr : sim::user::TopLevelOf(owner);
-    bool disabledOwner = ownerTop != nullptr && IsWindowEnabled(ownerTop);
-    if (disabledOwner) EnableWindow(ownerTop, FALSE);
-
-    bool answered = sim::user::CreateMessageBoxWindow(*box, ownerTop) != nullptr && sim::user::RunModalLoop(*box);
-    if (box->answer != 0) answered = true;
-    if (disabledOwner && FindWindowRecord(ownerTop) != nullptr) EnableWindow(ownerTop, TRUE);
-    sim::user::DestroyMessageBoxWindow(*box);
+    HWND window = sim::user::CreateMessageBoxWindow(*box, ownerTop);
+    bool answered = false;
+    if (window != nullptr) {
+        // Shown before a queued answer takes it, as a box the person answers at once.
+        ShowWindow(window, SW_SHOW);
+        if (!state.queuedAnswers.empty()) {
+            int queued = state.queuedAnswers.front();
+            state.queuedAnswers.pop_front();
+            sim::user::Answer(device, *box, queued);
+        }
+        INT_PTR result = 0;
+        sim::user::RunModalDialog(window, &result);
+        answered = box->answer != 0;
+    }
+    box->window = nullptr;
+    box->icon = nullptr;  // the system's icon, shared: never destroyed
     int answer = answered ? box->answer : 0;
     device.Log("message-box-answer",
                "answer=" + (answered ? sim::user::AnswerName(answer) : std::string("none")) + " caption=" +

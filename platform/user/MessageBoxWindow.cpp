@@ -1,20 +1,16 @@
-// A message box's window. It is a popup of the system's class "Dialog" in
-// the process that asked, owned by the owner's top-level window, and topmost
-// when the box says so (MB_TOPMOST, MB_SYSTEMMODAL). Shown, it takes the
-// foreground and the focus, so keys reach it and not the program behind.
-// Its buttons are rectangles it hit-tests itself: the pen goes down and up
-// on the same button to choose it, as a push button would want.
 #include <algorithm>
 
 #include "sim/Device.h"
 #include "user/MessageBoxWindow.h"
 #include "user/UserInternal.h"
+#include "user/dialogs/DialogRecord.h"
 
 namespace sim::user {
 
 namespace {
 
-constexpr const wchar_t* kClassName = L"Dialog";
+constexpr DWORD kIconId = 0x0440;
+constexpr DWORD kTextId = 0xFFFF;
 
 MessageBoxState* BoxOf(HWND window) {
     for (auto& box : State().boxes)
@@ -22,80 +18,8 @@ MessageBoxState* BoxOf(HWND window) {
     return nullptr;
 }
 
-int ButtonAt(const MessageBoxState& box, LPARAM point) {
-    POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
-    const auto& buttons = box.layout.buttons;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const RECT& r = buttons[i];
-        if (at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void Press(HWND window, MessageBoxState& box, int button) {
-    if (box.pressed == button) return;
-    box.pressed = button;
-    InvalidateRect(window, nullptr, FALSE);
-}
-
-void OnKey(MessageBoxState& box, WPARAM key) {
-    int answer = 0;
-    if (key == VK_RETURN) answer = DefaultAnswer(box);
-    if (key == VK_ESCAPE) answer = EscapeAnswer(box);
-    if (answer != 0) Answer(Dev(), box, answer);
-}
-
-void OnPenUp(HWND window, MessageBoxState& box, LPARAM point) {
-    int pressed = box.pressed;
-    if (GetCapture() == window) ReleaseCapture();
-    Press(window, box, -1);
-    if (pressed >= 0 && ButtonAt(box, point) == pressed) Answer(Dev(), box, box.buttons[pressed]);
-}
-
-void Paint(HWND window, const MessageBoxState& box) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    PaintMessageBox(dc, box);
-    EndPaint(window, &paint);
-}
-
-LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MessageBoxState* box = BoxOf(window);
-    if (box == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    switch (message) {
-    case WM_PAINT:
-        Paint(window, *box);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // the picture covers the whole window
-    case WM_KEYDOWN:
-        OnKey(*box, wParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        Press(window, *box, ButtonAt(*box, lParam));
-        if (box->pressed >= 0) SetCapture(window);
-        return 0;
-    case WM_MOUSEMOVE:
-        return 0;
-    case WM_LBUTTONUP:
-        OnPenUp(window, *box, lParam);
-        return 0;
-    case WM_CLOSE:
-        // The box closes only with an answer; closing it is Escape.
-        if (int answer = EscapeAnswer(*box)) Answer(Dev(), *box, answer);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-void RegisterBoxClass() {
-    for (auto& windowClass : State().classes)
-        if (windowClass->process == nullptr && windowClass->name == kClassName) return;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &BoxProc;
-    windowClass.lpszClassName = kClassName;
-    RegisterSystemClass(windowClass);
+bool Offers(const MessageBoxState& box, int answer) {
+    return std::find(box.buttons.begin(), box.buttons.end(), answer) != box.buttons.end();
 }
 
 LPCWSTR IconName(UINT type) {
@@ -113,10 +37,67 @@ LPCWSTR IconName(UINT type) {
     }
 }
 
-void LayOut(MessageBoxState& box) {
+DialogItem Item(const wchar_t* className, DWORD style, DWORD id, const std::wstring& title) {
+    DialogItem item;
+    item.className = gdi::ResourceName::Text(className);
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.id = id;
+    item.title = gdi::ResourceName::Text(title);
+    return item;
+}
+
+DialogTemplate TemplateOf(const MessageBoxState& box) {
+    DialogTemplate dialog;
+    dialog.style = kMessageBoxStyle;
+    dialog.exStyle = (box.type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    dialog.caption = box.caption;
+    if (box.icon != nullptr) dialog.items.push_back(Item(L"STATIC", SS_ICON, kIconId, L""));
+    dialog.items.push_back(Item(L"STATIC", SS_LEFT | SS_NOPREFIX, kTextId, box.text));
+    int defaultAnswer = DefaultAnswer(box);
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+        DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0u) |
+                      (box.buttons[i] == defaultAnswer ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        dialog.items.push_back(Item(L"BUTTON", style, static_cast<DWORD>(box.buttons[i]), ButtonText(box.buttons[i])));
+    }
+    return dialog;
+}
+
+void Place(HWND control, const RECT& rect) {
+    if (control != nullptr) MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+}
+
+// Lays the box out in pixels, centred on the screen, with the focus waiting
+// on the default button for the box to be shown.
+void LayOut(HWND dialog, MessageBoxState& box) {
     HDC screen = GetDC(nullptr);
     box.layout = LayOutMessageBox(screen, box);
     if (screen != nullptr) ReleaseDC(nullptr, screen);
+    SIZE size = box.layout.size;
+    MoveWindow(dialog, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2,
+               size.cx, size.cy, FALSE);
+    if (HWND icon = GetDlgItem(dialog, kIconId)) {
+        Place(icon, box.layout.icon);
+        SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(box.icon), 0);
+    }
+    Place(GetDlgItem(dialog, kTextId), box.layout.text);
+    for (size_t i = 0; i < box.buttons.size(); ++i) Place(GetDlgItem(dialog, box.buttons[i]), box.layout.buttons[i]);
+    if (DialogRecord* record = DialogOf(dialog)) record->focus = GetDlgItem(dialog, DefaultAnswer(box));
+}
+
+BOOL CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        MessageBoxState* box = reinterpret_cast<MessageBoxState*>(lParam);
+        box->window = dialog;
+        LayOut(dialog, *box);
+        return FALSE;
+    }
+    MessageBoxState* box = BoxOf(dialog);
+    if (box == nullptr || message != WM_COMMAND) return FALSE;
+    // Cancel (Escape, closing the box) answers only where the box allows it.
+    int answer = LOWORD(wParam);
+    if (answer == IDCANCEL && !Offers(*box, IDCANCEL)) answer = EscapeAnswer(*box);
+    if (answer != 0 && Offers(*box, answer)) Answer(Dev(), *box, answer);
+    return TRUE;
 }
 
 }  // namespace
@@ -128,31 +109,19 @@ int DefaultAnswer(const MessageBoxState& box) {
 }
 
 int EscapeAnswer(const MessageBoxState& box) {
-    if (std::find(box.buttons.begin(), box.buttons.end(), IDCANCEL) != box.buttons.end()) return IDCANCEL;
+    if (Offers(box, IDCANCEL)) return IDCANCEL;
     if (box.buttons == std::vector<int>{IDOK}) return IDOK;
     return 0;
 }
 
 HWND CreateMessageBoxWindow(MessageBoxState& box, HWND owner) {
-    RegisterBoxClass();
     if (LPCWSTR name = IconName(box.type)) box.icon = LoadIconW(nullptr, name);
-    LayOut(box);
-    int width = box.layout.size.cx, height = box.layout.size.cy;
-    int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    DWORD exStyle = (box.type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
-    HWND window = CreateWindowExW(exStyle, kClassName, box.caption.c_str(), WS_POPUP, x, y, width, height, owner,
-                                  nullptr, nullptr, nullptr);
-    if (window == nullptr) return nullptr;
-    box.window = window;
-    ShowWindow(window, SW_SHOW);
-    return window;
-}
-
-void DestroyMessageBoxWindow(MessageBoxState& box) {
-    if (box.window != nullptr && FindWindowRecord(box.window) != nullptr) DestroyWindow(box.window);
-    box.window = nullptr;
-    box.icon = nullptr;  // the system's icon, shared: never destroyed
+    DialogRequest request;
+    request.parent = owner;
+    request.proc = &BoxProc;
+    request.param = reinterpret_cast<LPARAM>(&box);
+    request.modal = true;
+    return MakeDialog(TemplateOf(box), request);
 }
 
 }  // namespace sim::user

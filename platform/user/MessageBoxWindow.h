@@ -1,6 +1,8 @@
-// A message box's own window: a top-level popup of the system's class
-// "Dialog", owned by the box's owner, that lays out, paints and answers the
-// box (keys and pen). MessageBox.cpp runs the modal loop around it.
+// A message box's own window: a modal dialog of the system's class "Dialog"
+// made from a template the box builds: its icon, its text and a push button
+// for each answer, the default one marked and with the focus. The dialog
+// manager and the controls draw it and take its keys and pen (Enter the
+// default button, Escape Cancel); MessageBox.cpp runs it.
 #pragma once
 
 #include <string>
@@ -9,6 +11,9 @@
 #include "user/UserState.h"
 
 namespace sim::user {
+
+// A box is a popup with a caption (within a border) and nothing else.
+constexpr DWORD kMessageBoxStyle = WS_POPUP | WS_CAPTION;
 
 std::vector<int> ButtonsOf(UINT type);
 // Gives the box the answer when its buttons offer it; else it stays open.
@@ -20,14 +25,12 @@ bool Answer(Device& device, MessageBoxState& box, int answer);
 int DefaultAnswer(const MessageBoxState& box);
 int EscapeAnswer(const MessageBoxState& box);
 
-// Sizes the box to its text, centred on the screen, and makes its window
-// (shown, so it takes the foreground and the focus). Null when it cannot.
+// Makes the box's dialog, owned by `owner` (disabled while the box lasts),
+// sized to its text and centred on the screen. Null when it cannot.
 HWND CreateMessageBoxWindow(MessageBoxState& box, HWND owner);
-void DestroyMessageBoxWindow(MessageBoxState& box);
 
-// The box's picture (MessageBoxPicture.cpp).
+// The box's parts (MessageBoxLayout.cpp).
 MessageBoxLayout LayOutMessageBox(HDC measuring, const MessageBoxState& box);
-void PaintMessageBox(HDC dc, const MessageBoxState& box);
 const wchar_t* ButtonText(int answer);
 
 }  // namespace sim::user

@@ -1,8 +1,10 @@
 // Update regions and painting: InvalidateRect, ValidateRect, GetUpdateRect,
 // UpdateWindow, BeginPaint and EndPaint. A window's update region is a list
-// of disjoint rectangles in its client coordinates; while it is not empty the
-// window's thread makes up WM_PAINT (user/Message.cpp), and BeginPaint hands
-// out a DC that reaches only that region of what can be seen of the window.
+// of disjoint rectangles in its client coordinates; while it is not empty (or
+// its frame waits to be painted) the window's thread makes up WM_PAINT
+// (user/Message.cpp), and BeginPaint has the frame painted (WM_NCPAINT) and
+// hands out a DC that reaches only that region of what can be seen of the
+// window.
 #include <algorithm>
 #include <cstring>
 
@@ -22,15 +24,37 @@ void Invalidate(Window& window, const std::vector<RECT>& region, bool erase) {
     if (erase) window.erase = true;
     PaintChanged(window, true);
     Wake(QueueOf(*window.thread), false);
+    // What the parent paints there covers the transparent children lying over it.
+    for (HWND child : window.children) {
+        Window* record = FindWindowRecord(child);
+        if (record == nullptr || !record->transparent || !(record->style & WS_VISIBLE)) continue;
+        RECT place = record->rect;
+        Frame frame = FrameOf(*record);
+        POINT inside{place.left + frame.left, place.top + frame.top};
+        gdi::RectList over = gdi::Clip(cut, place);
+        if (!over.empty()) {
+            InvalidateFrame(*record);
+            Invalidate(*record, gdi::Offset(over, -inside.x, -inside.y), false);
+        }
+    }
+}
+
+void InvalidateFrame(Window& window) {
+    if (window.thread == nullptr || FrameOf(window).Empty() || !IsWindowVisible(window.handle)) return;
+    window.frameInvalid = true;
+    PaintChanged(window, true);
+    Wake(QueueOf(*window.thread), false);
 }
 
 void Validate(Window& window) {
     window.update.clear();
     window.erase = false;
+    window.frameInvalid = false;
     PaintChanged(window, false);
 }
 
 void InvalidateTree(Window& window) {
+    InvalidateFrame(window);
     Invalidate(window, {ClientRect(window)}, true);
     for (HWND child : window.children) {
         Window* record = FindWindowRecord(child);
@@ -147,10 +171,16 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
         return nullptr;
     }
     std::memset(paint, 0, sizeof *paint);
+    ++window->paints;
     std::vector<RECT> region = window->update;
     bool erase = window->erase;
+    bool frame = window->frameInvalid;
     paint->rcPaint = sim::gdi::Bounds(region);
     sim::user::Validate(*window);
+    if (frame) {
+        sim::user::CallProcedure(handle, WM_NCPAINT, 1, 0);
+        if (FindWindowRecord(handle) == nullptr) return nullptr;
+    }
     HDC dc = sim::gdi::NewPaintDc(sim::Dev(), handle, region);
     paint->hdc = dc;
     paint->fErase = FALSE;

@@ -26,12 +26,23 @@ std::vector<RECT> VisibleRegion(const Window& window, bool clientOnly);
 // Adds a region (client coordinates, cut to the client area) to the update
 // region; nothing for a window that is not shown.
 void Invalidate(Window& window, const std::vector<RECT>& region, bool erase);
+// The frame (border, caption) is to be painted again; nothing for a window
+// without one or that is not shown.
+void InvalidateFrame(Window& window);
 void Validate(Window& window);
 // The window and its visible descendants, whole, with erase.
 void InvalidateTree(Window& window);
 void ValidateTree(Window& window);
 // Every window, after the screen got a fresh framebuffer (a rotation).
 void InvalidateEverything();
+
+// The four strips of `width` pixels just inside `outer` (a window's border,
+// a default push button's extra frame).
+void FillRing(HDC dc, const RECT& outer, int width, HBRUSH brush);
+
+// The captions' font, the system font in bold: a new font of the calling
+// process, for it to delete.
+HFONT CreateCaptionFont();
 
 // DefWindowProcW's WM_ERASEBKGND: the client area in the class brush;
 // nonzero when there was a brush to erase with.

@@ -19,7 +19,8 @@ bool Contains(const RECT& rect, int x, int y) {
 }
 
 bool TakesThePen(const Window& window) {
-    return window.thread != nullptr && (window.style & WS_VISIBLE) && !(window.style & WS_DISABLED);
+    return window.thread != nullptr && (window.style & WS_VISIBLE) && !(window.style & WS_DISABLED) &&
+           !window.transparent;
 }
 
 // The deepest visible, enabled child of a window under a point given in the

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "sim/Device.h"
+#include "user/MenuState.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
+#include "user/controls/Control.h"
 
 namespace sim::user {
 
@@ -13,6 +15,8 @@ void ReleaseThreadHotKeys(Device& device, Thread& thread, int* count);
 void Boot(Device& device) {
     device.user = std::make_unique<UserState>();
     CreateSystemDesktop(device);
+    RegisterDialogClass();
+    RegisterControlClasses();
 }
 
 // A thread's windows, timers and hot keys end with it, without messages;
@@ -71,6 +75,7 @@ void OnProcessEnd(Device& device, Process& process, LeakReport& leaks) {
         it = state.hotKeys.erase(it);
     }
     FreeClassesOf(process, &account.classes);
+    leaks.menus += ReleaseMenusOf(device, process.id);
     leaks.windows += account.windows;
     leaks.classes += account.classes;
     leaks.timers += account.timers;

@@ -6,12 +6,26 @@
 namespace sim::user {
 
 int ScreenWidth();
+// A window's frame: the border (WS_BORDER, WS_DLGFRAME), the client edge
+// inside it (WS_EX_CLIENTEDGE) and the caption band below the top border
+// (the whole of WS_CAPTION), and what they take from each side.
+struct Frame {
+    int border = 0, edge = 0, caption = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left == 0 && top == 0; }
+};
+Frame FrameOf(const Window& window);
+Frame FrameOf(DWORD style, DWORD exStyle);
 int ScreenHeight();
 HWND TopLevelOf(HWND window);
 bool CanActivate(const Window& window);
 bool IsDescendant(HWND ancestor, HWND window);
+// A procedure's stand-in in a 32-bit window long (GWL_WNDPROC, DWL_DLGPROC), and back.
+LONG CookieOf(WNDPROC proc);
 WNDPROC ProcFromCookie(uintptr_t value);
 void CreateSystemDesktop(Device& device);
+// The class "Dialog" of the dialog manager (user/dialogs/DefDlgProc.cpp).
+void RegisterDialogClass();
 // Frees a window and what hangs on it without messages (its thread ended).
 void FreeSilently(HWND window, bool abandoned);
 void FreeClassesOf(Process& process, int* count);
@@ -73,6 +87,9 @@ void PaintChanged(Window& window, bool invalid);
 // window-destroyed; child windows write nothing.
 void JournalWindow(const Window& window, const char* kind);
 std::string WindowText(const Window& window);  // class="..." title="..." process=... rect=x,y,w,h
+
+// DefWindowProcW's WM_NCPAINT: the border, client edge and caption (NonClient.cpp).
+void PaintFrame(Window& window);
 
 // DefWindowProcW's WM_GETICON and WM_SETICON (WindowIcons.cpp).
 LRESULT WindowIconMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam);

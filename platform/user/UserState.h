@@ -3,10 +3,10 @@
 //
 // Window geometry is kept simple: a window's rectangle is stored in the
 // coordinates of its parent's client area (screen coordinates for top-level
-// windows). The client area is the window rectangle without its frame: one
-// pixel on each side for WS_BORDER or WS_DLGFRAME, two more for
-// WS_EX_CLIENTEDGE, and a caption of [metrics] cycaption pixels (default 26)
-// at the top when the style has the whole of WS_CAPTION.
+// windows). The client area is the window rectangle without its frame: a
+// border of SM_CXBORDER pixels on each side for WS_BORDER or WS_DLGFRAME,
+// SM_CXEDGE more for WS_EX_CLIENTEDGE, and a caption of SM_CYCAPTION pixels
+// at the top when the style has the whole of WS_CAPTION (user/UserInternal.h).
 //
 // Other parts of the stand-in (dialogs, controls, GDI) reach windows through
 // the functions at the end of this file.
@@ -29,6 +29,11 @@ namespace sim {
 class Device;
 struct Process;
 struct Thread;
+
+namespace user {
+struct DialogRecord;   // user/dialogs/DialogRecord.h
+struct ControlRecord;  // user/controls/Control.h
+}  // namespace user
 
 struct WindowClass {
     std::wstring name;
@@ -66,9 +71,17 @@ struct Window {
     RECT rect{};                 // parent's client coordinates (screen for top-level windows)
     bool invalid = false;        // has an update region
     bool erase = false;
+    bool frameInvalid = false;   // the frame is to be painted (WM_NCPAINT in BeginPaint)
     std::vector<RECT> update;    // the update region: disjoint rectangles, client coordinates (user/Painting.cpp)
     bool destroying = false;
     HICON icons[2] = {};         // WM_SETICON's, by ICON_SMALL and ICON_BIG (user/WindowIcons.cpp)
+    int paints = 0;              // BeginPaint calls: how often the window was repainted
+    // A window other windows show through (a group box): it is cut from no
+    // other window's visible region, paints only where it draws, is painted
+    // again when its parent is, and the pen passes through it.
+    bool transparent = false;
+    std::shared_ptr<user::DialogRecord> dialog;    // a window the dialog manager made
+    std::shared_ptr<user::ControlRecord> control;  // a control of the system's classes
 };
 
 struct Timer {
@@ -81,6 +94,7 @@ struct Timer {
 };
 
 struct ParamCopy;  // what a receiver in another process reads in place of the sender's memory
+struct MenuTable;  // menus and the tracked pop-up (user/MenuState.h)
 
 struct SentMessage {
     HWND window = nullptr;
@@ -137,11 +151,10 @@ struct HotKey {
     UINT Combination() const { return (modifiers & 0x000Fu) << 8 | (virtualKey & 0xFFu); }
 };
 
-// Where a message box's parts lie, in its window's coordinates (the box is
-// a popup without a frame of the system's: it draws its own).
+// Where a message box's parts lie: the size of its window, and its icon,
+// text and buttons in its client area (below the caption, within the border).
 struct MessageBoxLayout {
     SIZE size{};
-    RECT caption{};
     RECT icon{};                 // empty without an icon
     RECT text{};
     std::vector<RECT> buttons;   // in the order of MessageBoxState::buttons
@@ -156,7 +169,6 @@ struct MessageBoxState {
     HWND window = nullptr;       // the box's own window while it is open
     HICON icon = nullptr;
     MessageBoxLayout layout;
-    int pressed = -1;            // the button the pen went down on
     int answer = 0;              // 0 while open
 };
 
@@ -192,6 +204,7 @@ struct UserState {
     std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads
     std::vector<HWND> foregroundWatchers;  // repainted when the foreground changes (user/Painting.h)
     std::vector<WNDPROC> procCookies;  // what GWL_WNDPROC values stand for
+    std::shared_ptr<MenuTable> menus;  // made on first use
 };
 
 namespace user {
@@ -220,6 +233,10 @@ POINT ClientOrigin(const Window& window);
 std::string MessageName(UINT message);
 // "window=<class> title=<Quote>".
 std::string DescribeWindow(HWND window);
+// "<class>/<Quote of title>", or "none" for no live window.
+std::string WindowLabel(HWND window);
+// Registers a class of the system's, usable by every process, unless it is there already.
+void EnsureSystemClass(const wchar_t* name, WNDPROC proc);
 
 }  // namespace user
 }  // namespace sim

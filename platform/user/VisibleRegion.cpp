@@ -1,6 +1,7 @@
 // What of a window can be seen. On the device a window's drawing never
 // reaches its children or the siblings above it: clipping of children and
-// siblings always applies, whatever the styles say.
+// siblings always applies, whatever the styles say. A transparent window (a
+// group box) is the one exception: the windows it lies over show through it.
 #include "device/DeviceInfo.h"
 #include "gdi/RectList.h"
 #include "sim/Device.h"
@@ -16,6 +17,11 @@ bool Shown(HWND handle) {
     return window != nullptr && (window->style & WS_VISIBLE);
 }
 
+bool Covers(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    return window != nullptr && (window->style & WS_VISIBLE) && !window->transparent;
+}
+
 RECT ClientOnScreen(const Window& window) {
     POINT origin = ClientOrigin(window);
     RECT client = ClientRect(window);
@@ -26,7 +32,7 @@ RECT ClientOnScreen(const Window& window) {
 void CutSiblingsAbove(Window& self, gdi::RectList& region) {
     for (HWND sibling : SiblingsOf(self)) {
         if (sibling == self.handle) return;
-        if (Shown(sibling)) region = gdi::Subtract(region, ScreenRect(*FindWindowRecord(sibling)));
+        if (Covers(sibling)) region = gdi::Subtract(region, ScreenRect(*FindWindowRecord(sibling)));
     }
 }
 
@@ -39,7 +45,7 @@ std::vector<RECT> VisibleRegion(const Window& window, bool clientOnly) {
                                               RECT{0, 0, screen.width, screen.height})};
     if (gdi::IsEmptyRect(region.front())) return {};
     for (HWND child : window.children)
-        if (Shown(child)) region = gdi::Subtract(region, ScreenRect(*FindWindowRecord(child)));
+        if (Covers(child)) region = gdi::Subtract(region, ScreenRect(*FindWindowRecord(child)));
     Window* level = FindWindowRecord(window.handle);
     while (level != nullptr && !region.empty()) {
         CutSiblingsAbove(*level, region);

@@ -8,6 +8,7 @@
 #include "user/Painting.h"
 #include "user/UserInternal.h"
 #include "user/UserState.h"
+#include "user/controls/Control.h"
 
 namespace sim {
 
@@ -29,24 +30,39 @@ std::string DescribeWindow(HWND handle) {
     return "window=" + Narrow(window->windowClass->name) + " title=" + Quote(window->text);
 }
 
+std::string WindowLabel(HWND handle) {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) return "none";
+    return Narrow(window->windowClass->name) + "/" + Quote(window->text);
+}
+
+void EnsureSystemClass(const wchar_t* name, WNDPROC proc) {
+    for (auto& windowClass : State().classes)
+        if (windowClass->process == nullptr && windowClass->name == name) return;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = proc;
+    windowClass.lpszClassName = name;
+    RegisterSystemClass(windowClass);
+}
+
 int ScreenWidth() { return static_cast<int>(Dev().profile.Int("screen", "width", 240)); }
 int ScreenHeight() { return static_cast<int>(Dev().profile.Int("screen", "height", 320)); }
 
-namespace {
+// The frame's parts follow the device's metrics, so that a high-resolution
+// screen has borders and captions of its own size.
+Frame FrameOf(const Window& window) { return FrameOf(window.style, window.exStyle); }
 
-struct Frame {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-Frame FrameOf(const Window& window) {
+Frame FrameOf(DWORD style, DWORD exStyle) {
     Frame frame;
-    int border = (window.style & (WS_BORDER | WS_DLGFRAME)) ? 1 : 0;
-    if (window.exStyle & WS_EX_CLIENTEDGE) border += 2;
-    frame.left = frame.right = frame.bottom = frame.top = border;
-    if ((window.style & WS_CAPTION) == WS_CAPTION)
-        frame.top += static_cast<int>(Dev().profile.Int("metrics", "cycaption", 26));
+    if (style & (WS_BORDER | WS_DLGFRAME)) frame.border = GetSystemMetrics(SM_CXBORDER);
+    if (exStyle & WS_EX_CLIENTEDGE) frame.edge = GetSystemMetrics(SM_CXEDGE);
+    if ((style & WS_CAPTION) == WS_CAPTION) frame.caption = GetSystemMetrics(SM_CYCAPTION);
+    frame.left = frame.right = frame.bottom = frame.border + frame.edge;
+    frame.top = frame.left + frame.caption;
     return frame;
 }
+
+namespace {
 
 std::shared_ptr<WindowClass> FindClass(Process* process, LPCWSTR name) {
     UserState& state = State();
@@ -186,6 +202,8 @@ std::vector<WNDPROC>& ProcCookies() { return State().procCookies; }
 
 constexpr LONG kProcCookieBase = 0x7E000000;
 
+}  // namespace
+
 // Window procedures do not fit a 32-bit window long on the host: the long
 // holds a small number that stands for the procedure.
 LONG CookieOf(WNDPROC proc) {
@@ -198,8 +216,6 @@ LONG CookieOf(WNDPROC proc) {
     }
     return kProcCookieBase + static_cast<LONG>(found - cookies.begin());
 }
-
-}  // namespace
 
 WNDPROC ProcFromCookie(uintptr_t value) {
     auto& cookies = ProcCookies();
@@ -883,6 +899,7 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
         LPCWSTR text = reinterpret_cast<LPCWSTR>(lParam);
         window->text = text == nullptr ? std::wstring() : std::wstring(text);
         if (State().foreground == handle) sim::user::ForegroundChanged();
+        if ((window->style & WS_CAPTION) == WS_CAPTION) sim::user::InvalidateFrame(*window);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -900,6 +917,17 @@ LRESULT WINAPI DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM l
         return sim::user::WindowIconMessage(*window, message, wParam, lParam);
     case WM_ERASEBKGND:
         return sim::user::EraseBackground(*window, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT:
+        sim::user::PaintFrame(*window);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(sim::user::DefaultControlColours(reinterpret_cast<HDC>(wParam), message));
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(handle, &paint);

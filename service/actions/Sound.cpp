@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "MorvikPlatform.h"
+#include "config/PlatformProbes.h"
 #include "service/ActionExecutor.h"
 #include "service/actions/ActionNotice.h"
 
@@ -77,11 +78,8 @@ void SoundProfileToggle() {
 }
 
 void SpeakerphoneToggle() {
-    OSVERSIONINFO version;
-    memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
     // From Windows Mobile 5 on the platform has a key for it; older systems take a message to the wave driver.
-    if (GetVersionEx(&version) && version.dwMajorVersion >= 5) {
+    if (OsMajorVersion() >= 5) {
         EmitKeystroke(SPEAKERPHONE_KEY);
         return;
     }

@@ -5,7 +5,7 @@
 #include "config/WideText.h"
 #include "service/windows/ToolWindow.h"
 
-enum { DATE_STYLE = 1, TIME_STYLE = 2, WEEKDAY_STYLE = 3, LINE_COUNT = 3, SMALLEST_FONT_PX = 8 };
+enum { LINE_COUNT = 3, SMALLEST_FONT_PX = 8 };
 enum { FRAME_TOP_PX = 7, EXTRA_WIDTH_PX = 20, EXTRA_HEIGHT_PX = 14, PAUSE_AFTER_ENTER_MS = 1000 };
 
 static LRESULT CALLBACK DateTimeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -24,7 +24,6 @@ struct DateTimeWindowState {
 };
 PROCESS_LOCAL(DateTimeWindowState, g_dateTime);
 
-static const int kLineStyles[LINE_COUNT] = {WEEKDAY_STYLE, DATE_STYLE, TIME_STYLE};
 // The first size tried is two below these.
 static const int kStartPixels[LINE_COUNT] = {32, 36, 64};
 

@@ -88,7 +88,10 @@ TEST_F(CaptureTest, NoReRegistrationWhileAButtonIsHeldAndNoneWhileSuspended) {
     EXPECT_TRUE(Lines("Morvik.exe hotkey-register", from).empty());
     device.Click(VK_APP1);
     device.RunFor(1000);
-    EXPECT_TRUE(Lines("Morvik.exe", from).empty()) << "nothing acts while suspended: " << device.journal.Text(from);
+    // The statistics are still saved.
+    std::vector<std::string> acted = Lines("Morvik.exe", from);
+    std::erase_if(acted, [](const std::string& line) { return line.find("\\Morvik.uptime") != std::string::npos; });
+    EXPECT_TRUE(acted.empty()) << "nothing acts while suspended: " << device.journal.Text(from);
     PostToService(WM_BTN_RELOAD, 0);
     device.RunFor(200);
     EXPECT_EQ(Lines("Morvik.exe hotkey-register", from).size(), 1u);

@@ -6,6 +6,8 @@
 
 #include "TestDeviceFolder.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "config/ControlMessages.h"
@@ -53,6 +55,13 @@ struct ServiceFixture : ::testing::Test {
             bytes += static_cast<char>(c & 0xFF);
             bytes += static_cast<char>((c >> 8) & 0xFF);
         }
+        ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.lng", bytes));
+    }
+    // The product's own language file, every language of it.
+    void WriteProductLanguageFile() {
+        std::ifstream file(MORVIK_LNG_PATH, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
         ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.lng", bytes));
     }
     DWORD StartService(const std::wstring& arguments = L"") { return device.Start(kProgram, arguments); }

@@ -51,6 +51,7 @@
 #define RasEnumConnectionsW DesktopRasEnumConnectionsW
 
 #include <windows.h>
+#include <commctrl.h>
 #include <tapi.h>
 #include <ras.h>
 

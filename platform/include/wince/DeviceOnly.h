@@ -55,6 +55,13 @@ typedef struct _SYSTEM_POWER_STATUS_EX2 {
 // Fills at most length bytes of status; returns the bytes filled, 0 on failure.
 DWORD WINAPI GetSystemPowerStatusEx2(PSYSTEM_POWER_STATUS_EX2 status, DWORD length, BOOL update);
 
+// ---- the object store: its size and free space, 32-bit on the device ----
+typedef struct STORE_INFORMATION {
+    DWORD dwStoreSize;
+    DWORD dwFreeSize;
+} STORE_INFORMATION, *LPSTORE_INFORMATION;
+BOOL WINAPI GetStoreInformation(LPSTORE_INFORMATION info);
+
 // ---- hot keys and keys ----
 // The release of a hot key also reports, with this added to the modifiers.
 #define MOD_KEYUP 0x1000
@@ -283,6 +290,13 @@ typedef struct tagSHMENUBARINFO {
 
 BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info);
 
+#define SHCMBM_SETSUBMENU (WM_USER + 400)
+#define SHCMBM_GETSUBMENU (WM_USER + 401)
+#define SHCMBM_GETMENU (WM_USER + 402)
+#define SHCMBM_OVERRIDEKEY (WM_USER + 403)
+#define SHCMBM_SETBKCOLOR (WM_USER + 406)
+#define NOMENU 0xFFFF
+
 #define SHIDIM_FLAGS 0x0001
 #define SHIDIF_DONEBUTTON 0x0001
 #define SHIDIF_SIZEDLG 0x0002
@@ -300,6 +314,60 @@ typedef struct tagSHINITDLGINFO {
 
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO info);
 
+#define SHDB_SHOW 0x0001
+#define SHDB_HIDE 0x0002
+BOOL WINAPI SHDoneButton(HWND window, DWORD state);
+
+typedef struct {
+    DWORD cbSize;
+    HWND hwndLastFocus;
+    UINT fSipUp : 1;
+    UINT fSipOnDeactivation : 1;
+    UINT fActive : 1;
+    UINT fReserved : 29;
+} SHACTIVATEINFO, *PSHACTIVATEINFO;
+
+BOOL WINAPI SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, PSHACTIVATEINFO info);
+
+// ---- the input panel (sipapi) ----
+#define SPI_SETSIPINFO 224
+#define SPI_GETSIPINFO 225
+#define SIPF_OFF 0x00000000
+#define SIPF_ON 0x00000001
+#define SIPF_DOCKED 0x00000002
+#define SIPF_LOCKED 0x00000004
+
+typedef struct {
+    DWORD cbSize;
+    DWORD fdwFlags;
+    RECT rcVisibleDesktop;
+    RECT rcSipRect;
+    DWORD dwImDataSize;
+    void* pvImData;
+} SIPINFO, *PSIPINFO;
+
+BOOL WINAPI SipGetInfo(SIPINFO* info);
+BOOL WINAPI SipShowIM(DWORD flags);
+BOOL WINAPI SHSipInfo(UINT action, UINT param, PVOID data, UINT winIni);
+
+// ---- the device's folders (the desktop declares them in shlobj.h, which the device check leaves out) ----
+#define CSIDL_DESKTOP 0x0000
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_FAVORITES 0x0006
+#define CSIDL_STARTUP 0x0007
+#define CSIDL_RECENT 0x0008
+#define CSIDL_STARTMENU 0x000B
+#define CSIDL_MYMUSIC 0x000D
+#define CSIDL_MYVIDEO 0x000E
+#define CSIDL_DESKTOPDIRECTORY 0x0010
+#define CSIDL_FONTS 0x0014
+#define CSIDL_APPDATA 0x001A
+#define CSIDL_WINDOWS 0x0024
+#define CSIDL_PROGRAM_FILES 0x0026
+#define CSIDL_MYPICTURES 0x0027
+BOOL WINAPI SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
 typedef enum {
     SHUIM_INVALID = 0,
     SHUIM_FONTSIZE_POINT,
@@ -313,6 +381,14 @@ HRESULT WINAPI SHGetUIMetrics(SHUIMETRIC metric, PVOID buffer, DWORD bufferBytes
 // Both paths are writable on the device; maxChars counts the terminator.
 BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars);
 DWORD WINAPI SHCreateShortcut(LPWSTR shortcut, LPWSTR target);
+
+// ---- the shell: special folders (the desktop declares them in shlobj.h,
+// with an ANSI and a wide form; the device has only the wide one) ----
+#define CSIDL_DESKTOP 0x0000
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_STARTMENU 0x000B
+BOOL WINAPI SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
 
 // ---- the shell (aygshell, Windows Mobile 5 on): sound settings ----
 // The device knows more events; the programs use only the one for all.

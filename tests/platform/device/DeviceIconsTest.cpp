@@ -74,6 +74,7 @@ TEST_F(DeviceIconsTest, TheDrawnIconsDecodeWithTheirMasks) {
         {L"notes", sim::device::kProgramIcon},    {L"cprog", sim::device::kProgramIcon},
         {L"shell32", sim::device::kProgramIcon},  {L"shell32", sim::device::kFolderIcon},
         {L"shell32", sim::device::kDocumentIcon}, {L"shell32", sim::device::kProgramFileIcon},
+        {L"shell32", sim::device::kStorageCardIcon},
     };
     device.Call([&] {
         for (const Icon& wanted : icons)

@@ -158,6 +158,19 @@ TEST_F(ProcessTest, TerminateProcessEndsAnotherProcessWithTheGivenCode) {
 
 }  // namespace
 
+// A restart ends every thread where it waits, time-outs and all: restarts in
+// a row, with no time for those time-outs to come, still let go of the
+// processes they ended.
+TEST_F(ProcessTest, RestartsInARowLetGoOfTheProcessesTheyEnded) {
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_NE(device.Start(L"\\Program Files\\Echo\\echo.exe", L"1"), 0u);  // asleep for 500 ms
+        device.Reboot();
+    }
+    device.Call([] {});
+    EXPECT_LE(device.processes.size(), sim::Device::kKeptEndedProcesses + 8);
+    EXPECT_TRUE(device.Leaks().empty());
+}
+
 // A long run starts thousands of programs: the records of ended ones are let
 // go, except while a handle still names one, and their exit codes stay known.
 TEST_F(ProcessTest, EndedProcessesAreLetGoKeepingTheirExitCodesUnlessAHandleHoldsThem) {

@@ -13,6 +13,7 @@ struct FileInfoTest : ShellFixture {
         ASSERT_TRUE(device->InstallProgram(L"\\Windows\\plain.exe", L"plain"));  // a program without resources
         ASSERT_TRUE(sim::storage::WriteWholeFile(*device, L"\\My Documents\\list.txt", "milk"));
         ASSERT_TRUE(sim::storage::WriteWholeFile(*device, L"\\My Documents\\odd.exe", "no image"));
+        ASSERT_TRUE(sim::storage::WriteWholeFile(*device, L"\\Storage Card\\Music\\song.mp3", "la"));
     }
 };
 
@@ -32,6 +33,9 @@ TEST_F(FileInfoTest, AFileShowsItsProgramsFirstIconOrTheShellsIconOfItsKind) {
         {L"\\Windows\\plain.exe", SHGFI_LARGEICON, L"shell32", sim::device::kProgramFileIcon, 32},
         {L"\\My Documents\\odd.exe", SHGFI_SMALLICON, L"shell32", sim::device::kProgramFileIcon, 16},
         {L"\\My Documents", SHGFI_LARGEICON, L"shell32", sim::device::kFolderIcon, 32},
+        {L"\\Storage Card\\", SHGFI_SMALLICON, L"shell32", sim::device::kStorageCardIcon, 16},
+        {L"\\storage card", SHGFI_LARGEICON, L"shell32", sim::device::kStorageCardIcon, 32},
+        {L"\\Storage Card\\Music", SHGFI_SMALLICON, L"shell32", sim::device::kFolderIcon, 16},
         {L"\\My Documents\\list.txt", SHGFI_SMALLICON, L"shell32", sim::device::kDocumentIcon, 16},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "kernel/Image.h"
 #include "shell/ShellServices.h"
 
 namespace {
@@ -88,6 +89,41 @@ TEST_F(IconTest, IconsThatCannotBeLoaded) {
         EXPECT_EQ(error, c.error);
     }
     EXPECT_TRUE(device->Leaks().empty());
+}
+
+TEST_F(IconTest, AProgramLoadedAsADataFileGivesTheIconsOfItsResources) {
+    ASSERT_TRUE(sim::storage::WriteWholeFile(*device, L"\\Windows\\notes.txt", "plain text"));
+    ASSERT_TRUE(sim::storage::WriteWholeFile(*device, L"\\Windows\\radio.dll", sim::LibraryImageText(L"radio")));
+    Call([&] {
+        HMODULE service = LoadLibraryExW(L"\\Windows\\Morvik.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(service, nullptr);
+        HICON icon = static_cast<HICON>(LoadImageW(service, MAKEINTRESOURCE(kServiceIcon), IMAGE_ICON, 16, 16, 0));
+        ASSERT_NE(icon, nullptr);
+        const sim::IconObject* object = sim::gdi::FindIcon(*device, icon);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->image.width, 16);
+        EXPECT_EQ(object->owner, GetCurrentProcessId()) << "the icon is the loader's, not the module's";
+        EXPECT_EQ(LoadImageW(service, MAKEINTRESOURCE(9999), IMAGE_ICON, 16, 16, 0), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+        FreeLibrary(service);
+        EXPECT_TRUE(DestroyIcon(icon)) << "the icon outlives the module it came from";
+        // A file that names no program holds no resources.
+        HMODULE text = LoadLibraryExW(L"\\Windows\\notes.txt", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(LoadImageW(text, MAKEINTRESOURCE(1), IMAGE_ICON, 16, 16, 0), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+        FreeLibrary(text);
+    });
+    EXPECT_EQ(device->Unmodelled(), 0);
+    // A linked library whose icons the stand-in was never given: the device would have some.
+    Call([&] {
+        HMODULE radio = LoadLibraryExW(L"\\Windows\\radio.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        EXPECT_EQ(LoadImageW(radio, MAKEINTRESOURCE(1), IMAGE_ICON, 16, 16, 0), nullptr);
+        FreeLibrary(radio);
+    });
+    EXPECT_TRUE(Logged("unmodelled LoadImageW resources of radio.dll"));
+    EXPECT_EQ(device->Unmodelled(), 1);
+    EXPECT_TRUE(device->Leaks().empty()) << device->journal.Text();
 }
 
 // A program that tries to destroy the icon whose handle value its command line gives.

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include "StorageFixture.h"
 
@@ -60,6 +61,9 @@ TEST_F(CardTest, CardFreeSpaceOverFourGigabytesGoesDownAsFilesAreWritten) {
     EXPECT_EQ(SpaceOf(L"\\Windows\\..\\").free, mainBefore.free - 500);
     EXPECT_EQ(SpaceOf(L"\\Storage Card").free, 6 * kGiB - 1010);
     EXPECT_FALSE(SpaceOf(L"\\SD Card").ok) << "a card that is out has no folder";
+    device->faults.Add("GetDiskFreeSpaceExW", "\\storage card", 1);
+    EXPECT_FALSE(SpaceOf(L"\\Storage Card\\").ok) << "a card that fails to answer";
+    EXPECT_TRUE(SpaceOf(L"\\Storage Card").ok) << "the fault fired once";
 }
 
 TEST_F(CardTest, AFullStoreTakesWhatFitsAndTheObjectStoreReportsTheMainStore) {
@@ -132,6 +136,49 @@ TEST_F(CardTest, ACardInsertedWithItsSizeReportsAllOfItAndItsFreeSpaceFollowsIts
     }
     EXPECT_TRUE(Logged(R"(person insert-card "Big Card" size=34359738368)"));
     EXPECT_TRUE(Logged(R"(device card-mount path="\Big Card" total=34359738368 free=34359738368)"));
+}
+
+// The stores keep their free space between changes: every kind of change
+// of the files is seen by the next question.
+TEST_F(CardTest, EachKindOfChangeOfTheFilesIsSeenByTheNextQuestionOfFreeSpace) {
+    const uint64_t card = SpaceOf(L"\\Storage Card").free, main = SpaceOf(nullptr).free;
+    struct Step {
+        const char* name;
+        std::function<BOOL()> change;
+        uint64_t cardTaken, mainTaken;  // by the files since the start
+    } steps[] = {
+        {"a write", [] {
+             HANDLE file = CreateFileW(L"\\Storage Card\\a.bin", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+             DWORD wrote = 0;
+             BOOL ok = WriteFile(file, "0123456789", 10, &wrote, nullptr);
+             CloseHandle(file);
+             return ok;
+         }, 10, 0},
+        {"a longer end", [] {
+             HANDLE file = CreateFileW(L"\\Storage Card\\a.bin", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+             SetFilePointer(file, 300, nullptr, FILE_BEGIN);
+             BOOL ok = SetEndOfFile(file);
+             CloseHandle(file);
+             return ok;
+         }, 300, 0},
+        {"a copy", [] { return CopyFileW(L"\\Storage Card\\a.bin", L"\\b.bin", TRUE); }, 300, 300},
+        {"a move", [] { return MoveFileW(L"\\Storage Card\\a.bin", L"\\c.bin"); }, 0, 600},
+        {"a truncation", [] {
+             HANDLE file = CreateFileW(L"\\c.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+             return CloseHandle(file);
+         }, 0, 300},
+        {"a delete", [] { return DeleteFileW(L"\\b.bin"); }, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        BOOL ok = FALSE;
+        Call([&] { ok = step.change(); });
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(SpaceOf(L"\\Storage Card").free, card - step.cardTaken);
+        EXPECT_EQ(SpaceOf(nullptr).free, main - step.mainTaken);
+    }
+    ASSERT_TRUE(sim::storage::WriteWholeFile(*device, L"\\Storage Card\\put.txt", "12345"));
+    EXPECT_EQ(SpaceOf(L"\\Storage Card").free, card - 5) << "a file put there from the host by a test";
 }
 
 int ReadsFromTheCardUntilItGoes(HINSTANCE, HINSTANCE, LPWSTR, int) {

@@ -140,6 +140,26 @@ TEST_F(BoxWindowTest, EnterAnswersWithTheDefaultButtonAndEscapeWithCancelWhereTh
     }
 }
 
+TEST_F(BoxWindowTest, TabAndTheArrowsMoveTheFocusAlongTheButtonsAndEnterAnswersTheFocusedOne) {
+    struct Case {
+        std::vector<BYTE> keys;
+        int answer;
+    } cases[] = {
+        {{VK_TAB, VK_RETURN}, IDNO},
+        {{VK_RIGHT, VK_RIGHT, VK_RETURN}, IDCANCEL},
+        {{VK_LEFT, VK_RETURN}, IDCANCEL},  // round from the first to the last
+        {{VK_TAB, VK_SPACE}, IDNO},        // Space presses the focused button
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DWORD process = Ask(MB_YESNOCANCEL);
+        for (BYTE key : c.keys) device.TypeKey(key);
+        device.RunFor(10);
+        EXPECT_EQ(asked.answer, c.answer);
+        Finish(process, IDCANCEL);
+    }
+}
+
 TEST_F(BoxWindowTest, TheButtonThePenGoesDownAndUpOnAnswers) {
     // A Yes/No box's buttons lie either side of its middle, above its bottom margin.
     DWORD process = Ask(MB_YESNO);

@@ -555,6 +555,7 @@ TEST_F(WindowTest, PaintComesWhileTheWindowIsInvalidAndStopsAfterBeginPaint) {
         MSG message;
         for (int i = 0; i < 5 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&message);
         EXPECT_EQ(paints, 2) << "a paint without BeginPaint comes again";
+        EXPECT_EQ(sim::user::FindWindowRecord(window)->paints, 1) << "the repaints the stand-in counts";
         HWND hidden = Make(L"hidden", 0);
         InvalidateRect(hidden, nullptr, TRUE);
         EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "a hidden window";

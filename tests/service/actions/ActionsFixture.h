@@ -101,12 +101,15 @@ struct ActionsFixture : ServiceFixture {
         }
         return true;
     }
-    // Lines since `from` written by the service or by the programs it talks to.
+    // Lines since `from` written by the service or by the programs it talks
+    // to; the saves of the statistics, which the service makes on its own
+    // every half minute, are none.
     std::vector<std::string> EffectsSince(size_t from) const {
         std::vector<std::string> effects;
         for (const std::string& line : device.journal.Since(from))
-            if (line.find(" Morvik.exe ") != std::string::npos || line.find(" shell32.exe ") != std::string::npos ||
-                line.find(" cprog.exe ") != std::string::npos)
+            if ((line.find(" Morvik.exe ") != std::string::npos || line.find(" shell32.exe ") != std::string::npos ||
+                 line.find(" cprog.exe ") != std::string::npos) &&
+                line.find("\\Morvik.uptime") == std::string::npos)
                 effects.push_back(line);
         return effects;
     }

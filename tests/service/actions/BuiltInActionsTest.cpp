@@ -41,8 +41,8 @@ std::vector<std::string> Keystroke(const std::vector<std::string>& keys) {
 // With the desktop in front and nothing connected. The restart of 19
 // is refused (see the test), so its notice comes and goes. 7, 18, 22, 25 and
 // 27 post the message of their tool window to the service's own window, which
-// opens the window from its message loop; the windows are not part of the
-// service yet, so the post is all that happens.
+// opens the window from its message loop; the uptime window of 22 is not part
+// of the service yet, so its post is all that happens.
 const DispatchCase kDispatch[] = {
     {0, {}, {}, true},
     {1, ShellHotKey(2, "0x00750000", "0x00751000"), ShellHotKey(3, "0x00750000", "0x00751000"), false},
@@ -70,13 +70,15 @@ const DispatchCase kDispatch[] = {
     {15, Keystroke({"0x11 down", "0x43 down", "0x43 up", "0x11 up"}), {}, true},
     {16, Keystroke({"0x11 down", "0x58 down", "0x58 up", "0x11 up"}), {}, true},
     {17, Keystroke({"0x11 down", "0x56 down", "0x56 up", "0x11 up"}), {}, true},
-    {18, {}, {}, true, WM_BTN_MEMORY},
+    {18, {"Morvik.exe window-shown class=\"MorvikMemoryWindow\"", "Morvik.exe window-destroyed class=\"MorvikMemoryWindow\""},
+     {}, true, WM_BTN_MEMORY},
     {19, Notice(10, "Restarting"), {}, true},
     // The display is off since 10, so the power key switches it on instead of suspending.
     {20, {"Morvik.exe display-power state=on value=1"}, {}, true},
     // A Smartphone's driver does not rotate.
     {21, {"Morvik.exe display-orientation from=0 to=90 width=320 height=240"}, {}, false},
-    {22, {}, {}, true, WM_BTN_UPTIME},
+    {22, {"Morvik.exe window-shown class=\"MorvikUptimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikUptimeWindow\""},
+     {}, true, WM_BTN_UPTIME},
     {23, Notice(14, "Disconnecting"), {}, true},
     {24, {"notification-add id=15 priority=0x000001B1 duration=3 flags=0x00000020"}, {}, true},
     {25, {"Morvik.exe window-shown class=\"MorvikDateTimeWindow\"", "Morvik.exe window-destroyed class=\"MorvikDateTimeWindow\""},
@@ -118,13 +120,19 @@ TEST_P(DispatchTest, EveryNumberRunsItsAction) {
         size_t from = device.journal.Size();
         ControlMessageSpy::arrivals.clear();
         Run(c.code);
-        // The menu and the date and time window stay until answered: the menu
-        // is cancelled, the clock tapped.
-        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME) {
-            bool menu = c.posts == WM_BTN_ACTION_MENU;
-            device.Call([menu] {
-                if (menu) PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0);
-                else PostMessageW(FindWindowW(L"MorvikDateTimeWindow", nullptr), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        // The menu and the date and time, memory and uptime windows stay until
+        // answered: the menu is cancelled, the others tapped.
+        if (c.posts == WM_BTN_ACTION_MENU || c.posts == WM_BTN_DATE_TIME || c.posts == WM_BTN_MEMORY ||
+            c.posts == WM_BTN_UPTIME) {
+            UINT posts = c.posts;
+            device.Call([posts] {
+                const wchar_t* tapped = posts == WM_BTN_MEMORY      ? L"MorvikMemoryWindow"
+                                        : posts == WM_BTN_UPTIME    ? L"MorvikUptimeWindow"
+                                                                    : L"MorvikDateTimeWindow";
+                if (posts == WM_BTN_ACTION_MENU)
+                    PostMessageW(FindWindowW(L"MorvikTaskManWindow", nullptr), WM_COMMAND, IDCANCEL, 0);
+                else
+                    PostMessageW(FindWindowW(tapped, nullptr), WM_LBUTTONDOWN, MK_LBUTTON, 0);
             }, L"sender.exe");
             device.RunFor(500);
         }

@@ -80,6 +80,10 @@ TEST_F(TaskManagerTest, EnterOnAHeaderCellOpensItsWindowAfterTheTaskManagerHasGo
         EXPECT_EQ(ControlMessageSpy::arrivals,
                   (std::vector<std::string>{ControlMessageSpy::Arrival(c.posted, 0, 0, 0)}));
         EXPECT_FALSE(State().running);
+        if (c.posted == WM_BTN_MEMORY) {
+            EXPECT_NE(WindowOf(L"MorvikMemoryWindow"), nullptr);
+            Key(VK_ESCAPE);
+        }
     }
     QuitAndExpectNoLeaks();
 }

@@ -3,9 +3,6 @@
 // screen, turned to landscape, and on the high-resolution device.
 #include "service/windows/TaskWindowFixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/gdi/PixelTest.h"
 #include "gdi/GdiState.h"
 
@@ -23,10 +20,7 @@ struct TaskWindowPictureTest : TaskWindowFixture, ::testing::WithParamInterface<
     void SetUp() override {
         TaskWindowFixture::SetUp();
         // The texts of the menu's rows are the product's own.
-        std::ifstream file(MORVIK_LNG_PATH, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(bytes.empty());
-        ASSERT_TRUE(sim::storage::WriteWholeFile(device, std::wstring(kFolder) + L"Morvik.lng", bytes));
+        WriteProductLanguageFile();
         if (GetParam().landscape) {
             TurnScreen(DMDO_90);
             device.RunFor(500);
