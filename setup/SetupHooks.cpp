@@ -4,6 +4,7 @@
 #include "MorvikPlatform.h"
 #include "setup/ProgramStart.h"
 #include "setup/ServiceStop.h"
+#include "setup/ShellButtonCleanup.h"
 #include "setup/ToolShortcuts.h"
 
 // What older versions left, which kept the service in \Windows and started
@@ -17,6 +18,7 @@ extern "C" codeINSTALL_INIT Install_Init(HWND parent, BOOL firstCall, BOOL previ
     StopService();
     DeleteFileW(kOldStartUpShortcut);
     DeleteFileW(kOldServiceFile);
+    RemoveTableRegistrations();
     return codeINSTALL_INIT_CONTINUE;
 }
 
@@ -34,6 +36,8 @@ extern "C" codeUNINSTALL_INIT Uninstall_Init(HWND parent, LPCWSTR installFolder)
 }
 
 extern "C" codeUNINSTALL_EXIT Uninstall_Exit(HWND parent) {
+    RemoveTableRegistrations();
+    RemoveMarkedRegistrations();
     MessageBoxW(parent,
                 L"Morvik was successfully uninstalled.\nPlease soft reset your device to restore normal operation "
                 L"of hardware buttons.",

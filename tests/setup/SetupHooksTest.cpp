@@ -3,6 +3,7 @@
 // arguments, on a device where the service is installed by hand.
 #include "setup/PackageFixture.h"
 
+#include "device/InstallChanges.h"
 #include "kernel/Image.h"
 #include "setup/SetupLibrary.h"
 
@@ -47,7 +48,7 @@ struct SetupHooksTest : PackageFixture {
         }, L"wceload.exe");
     }
     template <class Hook>
-    static Hook Find(HMODULE library, const wchar_t* name) {
+    static Hook HookOf(HMODULE library, const wchar_t* name) {
         FARPROC found = GetProcAddressW(library, name);
         EXPECT_NE(found, nullptr) << sim::Narrow(name);
         return reinterpret_cast<Hook>(reinterpret_cast<void (*)()>(found));
@@ -89,7 +90,7 @@ TEST_F(SetupHooksTest, InstallInitWithoutAServicePostsNothingAndDoesNotPauseButD
     ASSERT_TRUE(device.InstallProgram(L"\\Windows\\Morvik.exe", L"Morvik"));
     int code = -1;
     sim::Ms took = Timed([&](HMODULE library) {
-        code = Find<InstallInit>(library, L"Install_Init")(nullptr, TRUE, FALSE, L"\\Program Files\\Morvik");
+        code = HookOf<InstallInit>(library, L"Install_Init")(nullptr, TRUE, FALSE, L"\\Program Files\\Morvik");
     });
     EXPECT_EQ(code, codeINSTALL_INIT_CONTINUE);
     EXPECT_EQ(took, 0u);
@@ -102,7 +103,7 @@ TEST_F(SetupHooksTest, InstallInitStopsARunningServiceWithTwoPostsAndASecond) {
     DWORD service = StartService();
     size_t from = device.journal.Size();
     sim::Ms took = Timed([&](HMODULE library) {
-        Find<InstallInit>(library, L"Install_Init")(nullptr, TRUE, TRUE, L"\\Program Files\\Morvik");
+        HookOf<InstallInit>(library, L"Install_Init")(nullptr, TRUE, TRUE, L"\\Program Files\\Morvik");
     });
     EXPECT_EQ(took, 1000u);
     std::vector<std::string> posts = LinesWith("wceload.exe post ", from);
@@ -117,7 +118,7 @@ TEST_F(SetupHooksTest, InstallExitMakesTheThreeShortcutsStartsTheServiceAndGoesO
     for (const wchar_t* folder : {L"\\Program Files\\Morvik", L"\\Program Files\\Morvik\\"}) {
         int code = -1;
         sim::Ms took = Timed([&](HMODULE library) {
-            code = Find<InstallExit>(library, L"Install_Exit")(nullptr, folder, 0, 0, 0, 0, 0);
+            code = HookOf<InstallExit>(library, L"Install_Exit")(nullptr, folder, 0, 0, 0, 0, 0);
         });
         EXPECT_EQ(code, codeINSTALL_EXIT_DONE);
         EXPECT_EQ(took, 0u) << "no settings program to wait for";
@@ -137,7 +138,7 @@ TEST_F(SetupHooksTest, InstallExitMakesTheThreeShortcutsStartsTheServiceAndGoesO
 
 TEST_F(SetupHooksTest, AFolderWhosePathsDoNotFitMakesNoShortcutsToAnotherFile) {
     std::wstring folder = L"\\Program Files\\" + std::wstring(240, L'x');
-    WithLibrary([&](HMODULE library) { Find<InstallExit>(library, L"Install_Exit")(nullptr, folder.c_str(), 0, 0, 0, 0, 0); });
+    WithLibrary([&](HMODULE library) { HookOf<InstallExit>(library, L"Install_Exit")(nullptr, folder.c_str(), 0, 0, 0, 0, 0); });
     EXPECT_TRUE(LinesWith("file-create").empty());
     EXPECT_TRUE(LinesWith("process-start Morvik.exe").empty());
 }
@@ -152,7 +153,7 @@ TEST_F(SetupHooksTest, InstallExitWaitsForTheSettingsProgramFifteenMinutesAtMost
     for (const Case& c : cases) {
         SettingsOpenSeconds() = c.closedAfterSeconds;
         sim::Ms took = Timed([&](HMODULE library) {
-            Find<InstallExit>(library, L"Install_Exit")(nullptr, L"\\Program Files\\Morvik", 0, 0, 0, 0, 0);
+            HookOf<InstallExit>(library, L"Install_Exit")(nullptr, L"\\Program Files\\Morvik", 0, 0, 0, 0, 0);
         });
         EXPECT_EQ(took, c.took) << "closed after " << c.closedAfterSeconds << " s";
     }
@@ -160,11 +161,11 @@ TEST_F(SetupHooksTest, InstallExitWaitsForTheSettingsProgramFifteenMinutesAtMost
 }
 
 TEST_F(SetupHooksTest, UninstallInitStopsTheServiceAndDeletesTheShortcuts) {
-    WithLibrary([&](HMODULE library) { Find<InstallExit>(library, L"Install_Exit")(nullptr, kFolder, 0, 0, 0, 0, 0); });
+    WithLibrary([&](HMODULE library) { HookOf<InstallExit>(library, L"Install_Exit")(nullptr, kFolder, 0, 0, 0, 0, 0); });
     device.RunFor(1000);
     ASSERT_NE(ServiceWindow(), nullptr);
     int code = -1;
-    sim::Ms took = Timed([&](HMODULE library) { code = Find<UninstallInit>(library, L"Uninstall_Init")(nullptr, kFolder); });
+    sim::Ms took = Timed([&](HMODULE library) { code = HookOf<UninstallInit>(library, L"Uninstall_Init")(nullptr, kFolder); });
     EXPECT_EQ(code, codeUNINSTALL_INIT_CONTINUE);
     EXPECT_EQ(took, 1000u);
     EXPECT_EQ(ServiceWindow(), nullptr);
@@ -183,7 +184,7 @@ TEST_F(SetupHooksTest, UninstallExitTellsThePersonToSoftResetOverTheInstallersWi
         RegisterClassW(&ownerClass);
         HWND owner = CreateWindowExW(0, L"TestOwner", L"Remove Programs", WS_VISIBLE, 0, 0, 100, 100, nullptr,
                                      nullptr, nullptr, nullptr);
-        code = Find<UninstallExit>(library, L"Uninstall_Exit")(owner);
+        code = HookOf<UninstallExit>(library, L"Uninstall_Exit")(owner);
         DestroyWindow(owner);
         UnregisterClassW(L"TestOwner", nullptr);
     });
@@ -192,6 +193,63 @@ TEST_F(SetupHooksTest, UninstallExitTellsThePersonToSoftResetOverTheInstallersWi
                        "text=\"Morvik was successfully uninstalled.\\nPlease soft reset your device to restore normal "
                        "operation of hardware buttons.\" flags=0x00000000"));
     EXPECT_TRUE(Logged("message-box-answer answer=IDOK caption=\"Morvik Uninstall\""));
+}
+
+// The shell's registrations of application buttons: older versions' by the
+// removal table (application buttons 5 to 15, name and icon file without
+// regard to case), this version's by its marker, the device's never.
+TEST_F(SetupHooksTest, RegistrationsAreTakenBackByTheTableAtInstallationAndByTheMarkerAtRemoval) {
+    struct Registration {
+        WORD code;
+        const wchar_t* name;
+        const wchar_t* icon;
+        bool marked;
+        bool afterInstall, afterRemoval;  // still there
+    } registrations[] = {
+        {0x40C7, L"camera*2", L"\\Windows\\Camera.exe, 0", false, false, false},
+        {0x40C1, L"camera*2", L"\\Windows\\Camera.exe, 0", false, true, true},  // button 1: the table does not look
+        {0x40C6, L"Volume Up", L"\\windows\\morvik.exe, -10001", false, false, false},
+        {0x40C9, L"Volume Up", L"\\Windows\\other.exe, -10001", false, true, true},  // another icon file
+        {0x40CF, L"Red*3", L"\\windows\\Morvik.exe, -4", false, false, false},       // the number is not compared
+        {0x40C8, L"Launcher", L"\\Program Files\\Morvik\\MorvikSettings.exe, -10000", true, true, false},
+        {0x40C4, L"Launcher", L"\\Program Files\\Morvik\\MorvikSettings.exe, -10000", true, true, false},
+        {0x40C2, L"Contacts", L"\\Windows\\poutlook.exe, 0", false, true, true},  // the device's own
+    };
+    device.Call([&] {
+        for (const Registration& r : registrations) {
+            wchar_t key[96];
+            swprintf(key, 96, L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shell\\Keys\\%04X", r.code);
+            sim::device::InstallChanges writer;
+            DWORD error = 0;
+            writer.SetValue(key, L"Name", REG_SZ, sim::device::StringData(r.name), &error);
+            writer.SetValue(key, L"Icon", REG_SZ, sim::device::StringData(r.icon), &error);
+            if (r.marked) writer.SetValue(key, L"MorvikFlags", REG_DWORD, sim::device::NumberData(0), &error);
+            writer.Commit();
+        }
+    });
+    auto present = [&](WORD code) {
+        bool found = false;
+        device.Call([&] {
+            HKEY key = nullptr;
+            wchar_t name[64];
+            swprintf(name, 64, L"SOFTWARE\\Microsoft\\Shell\\Keys\\%04X", code);
+            found = RegOpenKeyExW(HKEY_LOCAL_MACHINE, name, 0, 0, &key) == ERROR_SUCCESS;
+            if (key != nullptr) RegCloseKey(key);
+        });
+        return found;
+    };
+    WithLibrary([&](HMODULE library) {
+        HookOf<InstallInit>(library, L"Install_Init")(nullptr, TRUE, FALSE, kFolder);
+    });
+    for (const Registration& r : registrations)
+        EXPECT_EQ(present(r.code), r.afterInstall) << "after the installation: " << std::hex << r.code;
+    device.AnswerMessageBox(IDOK);
+    WithLibrary([&](HMODULE library) { HookOf<UninstallExit>(library, L"Uninstall_Exit")(nullptr); });
+    for (const Registration& r : registrations)
+        EXPECT_EQ(present(r.code), r.afterRemoval) << "after the removal: " << std::hex << r.code;
+    size_t lastDelete = device.journal.Size();
+    for (size_t at = Find("reg-delete-key"); at != std::string::npos; at = Find("reg-delete-key", at + 1)) lastDelete = at;
+    EXPECT_LT(lastDelete, Find("message-box owner=none caption=\"Morvik Uninstall\"")) << "removed before the final message";
 }
 
 TEST_F(SetupHooksTest, TheEntryPointKeepsTheModuleHandleWhileTheLibraryIsLoaded) {
