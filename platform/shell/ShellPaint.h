@@ -5,6 +5,10 @@
 
 #include "MorvikPlatform.h"
 
+namespace sim {
+class Device;
+}
+
 namespace sim::shell {
 
 void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone);
@@ -16,6 +20,10 @@ void PaintDesktop(HWND desktop, HDC dc, bool smartphone);
 // The task bar's clock: a timer due at the start of every minute of the
 // device's local time, which repaints the clock.
 void StartClock(HWND taskBar);
+// The battery's gauge changed (a charger plugged or unplugged, the level
+// set): the task bar shows it at once, as the shell's power notification
+// makes it on the device. The slow fall and rise are shown at each minute.
+void ShowPowerChange(Device& device);
 void OnClockTimer(HWND taskBar, UINT_PTR id);
 
 }  // namespace sim::shell

@@ -6,7 +6,9 @@
 
 #include "device/ScreenPaint.h"
 #include "shell/ShellPaint.h"
+#include "shell/ShellState.h"
 #include "sim/Device.h"
+#include "user/Painting.h"
 
 namespace sim::shell {
 
@@ -38,6 +40,36 @@ std::wstring ForegroundTitle(HWND taskBar, bool smartphone) {
     WCHAR title[128] = {};
     GetWindowTextW(foreground, title, 128);
     return title;
+}
+
+// The battery as the task bar shows it: an outline with a nub whose fill
+// follows the level, red when it is low, and a plus sign while charging.
+// Nothing for a battery that gives no percentage.
+int PaintBatteryGauge(HDC dc, int right, const RECT& bar) {
+    SYSTEM_POWER_STATUS_EX2 status = {};
+    if (GetSystemPowerStatusEx2(&status, sizeof status, FALSE) == 0 || status.BatteryLifePercent > 100) return right;
+    int height = device::Scaled(8), width = device::Scaled(16), nub = device::Scaled(2), line = device::Scaled(1);
+    int top = (bar.top + bar.bottom - height) / 2, left = right - width - nub;
+    HBRUSH white = CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF));
+    RECT strips[] = {{left, top, left + width, top + line},
+                     {left, top + height - line, left + width, top + height},
+                     {left, top, left + line, top + height},
+                     {left + width - line, top, left + width, top + height},
+                     {left + width, top + height / 3, left + width + nub, top + height - height / 3}};
+    for (const RECT& strip : strips) FillRect(dc, &strip, white);
+    DeleteObject(white);
+    int inner = width - 4 * line;
+    RECT fill = {left + 2 * line, top + 2 * line, left + 2 * line + inner * status.BatteryLifePercent / 100,
+                 top + height - 2 * line};
+    bool low = status.BatteryLifePercent < 20;
+    HBRUSH level = CreateSolidBrush(low ? RGB(0xE0, 0x30, 0x20) : RGB(0x60, 0xD0, 0x40));
+    FillRect(dc, &fill, level);
+    DeleteObject(level);
+    if (status.ACLineStatus == AC_LINE_ONLINE) {
+        RECT box = {left, top - device::Scaled(1), left + width, top + height + device::Scaled(1)};
+        device::DrawLine(dc, box, L"+", RGB(0x20, 0x20, 0x20), DT_CENTER | DT_VCENTER, true);
+    }
+    return left;
 }
 
 int MsToNextMinute() {
@@ -83,17 +115,24 @@ void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
     GetTextExtentPoint32W(dc, clock.c_str(), static_cast<int>(clock.size()), &clockSize);
     RECT clockBox = {bar.right - margin - clockSize.cx, bar.top, bar.right - margin, bar.bottom};
     device::DrawLine(dc, clockBox, clock, COLOR_CAPTIONTEXT, DT_RIGHT | DT_VCENTER);
+    int statusLeft = PaintBatteryGauge(dc, clockBox.left - margin, bar);
     int titleLeft = margin;
     if (!smartphone) {
         int square = device::Scaled(7), gap = device::Scaled(1);
         PaintStartFlag(dc, margin, (bar.bottom - 2 * square - gap) / 2, square, gap);
         titleLeft = margin * 2 + 2 * square + gap;
     }
-    RECT titleBox = {titleLeft, bar.top, clockBox.left - margin, bar.bottom};
+    RECT titleBox = {titleLeft, bar.top, statusLeft - margin, bar.bottom};
     device::DrawLine(dc, titleBox, ForegroundTitle(taskBar, smartphone), COLOR_CAPTIONTEXT, DT_LEFT | DT_VCENTER, true);
 }
 
 void StartClock(HWND taskBar) { SetTimer(taskBar, kClockTimer, static_cast<UINT>(MsToNextMinute()), nullptr); }
+
+void ShowPowerChange(Device& device) {
+    if (!device.shell) return;
+    Window* taskBar = user::FindWindowRecord(device.shell->taskBar);
+    if (taskBar != nullptr) user::InvalidateTree(*taskBar);
+}
 
 void OnClockTimer(HWND taskBar, UINT_PTR id) {
     if (id != kClockTimer) return;
