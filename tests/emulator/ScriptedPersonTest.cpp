@@ -48,6 +48,11 @@ struct Played {
         return line.substr(begin, line.find(' ', begin) - begin);
     }
     std::string Journal() const { return device.journal.Text(); }
+    // The form ended as a program ends: nothing left over, nothing unmodelled met.
+    void ExpectClean() const {
+        EXPECT_TRUE(device.Leaks().empty()) << Journal();
+        EXPECT_EQ(device.Unmodelled(), 0);
+    }
 };
 
 emu::Command ParseOne(const std::string& line) {
@@ -130,6 +135,7 @@ TEST(ScriptedPerson, TypesIntoTheFocusedEditTapsButtonsByTheirTextAndReadsWhatTh
     EXPECT_TRUE(played.Logged("on=\"Copy\" BUTTON id=105 in \"Person\"")) << "the second in reading order";
     EXPECT_TRUE(played.Logged("on=\"ok\" on the task bar"));
     EXPECT_TRUE(played.Logged("shell-done window=Dialog title=\"Person\""));
+    played.ExpectClean();
 }
 
 TEST(ScriptedPerson, TheSoftKeysOpenTheBarsPopUpsAndTheMenuIsWalkedThroughASubMenu) {
@@ -153,6 +159,7 @@ TEST(ScriptedPerson, TheSoftKeysOpenTheBarsPopUpsAndTheMenuIsWalkedThroughASubMe
     EXPECT_TRUE(played.Logged("menu-choose owner=Dialog/\"Person\" id=30011 text=\"Deutsch\""));
     EXPECT_TRUE(played.Logged("menu-choose owner=Dialog/\"Person\" id=30013 text=\"Reset\\tCtrl+R\""))
         << "an item is found by what it shows before its accelerator";
+    played.ExpectClean();
 }
 
 TEST(ScriptedPerson, APocketPcWithoutSoftKeysHasItsBarsButtonsTapped) {
@@ -171,6 +178,7 @@ TEST(ScriptedPerson, APocketPcWithoutSoftKeysHasItsBarsButtonsTapped) {
     EXPECT_FALSE(played.Logged("person press VK_TSOFT1"));
     EXPECT_TRUE(played.Logged("softkey key=left id=20001 action=menu by=pen"));
     EXPECT_TRUE(played.Logged("message-box-answer answer=IDOK caption=\"About\""));
+    played.ExpectClean();
 }
 
 TEST(ScriptedPerson, OnASmartphoneTheMenuIsWalkedWithTheKeysAndNothingIsTapped) {
