@@ -87,7 +87,9 @@ void SortAsRead(std::vector<ScreenText>& texts) {
     });
 }
 
-const char* NoTouchScreen() { return "a Smartphone has no touch screen: its person uses the keys (soft-key, choose-menu, type)"; }
+const char* NoTouchScreen() {
+    return "a Smartphone has no touch screen: its person uses the keys (soft-key, choose-menu, type)";
+}
 
 // Shown and not covered whole: a person can see some of it.
 bool InSight(const sim::Window& window) {
@@ -115,7 +117,8 @@ bool Runner::TapText(const Command& command, RunResult* result) {
     std::vector<ScreenText> matches;
     for (const ScreenText& text : texts)
         if (text.Visible() && !text.label && text.text == wanted &&
-            (command.className.empty() || sim::SameNoCase(sim::Widen(ClassOf(text.window)), sim::Widen(command.className))))
+            (command.className.empty() ||
+             sim::SameNoCase(sim::Widen(ClassOf(text.window)), sim::Widen(command.className))))
             matches.push_back(text);
     SortAsRead(matches);
     std::string what = sim::Quote(wanted) + (command.className.empty() ? "" : " in " + command.className);
@@ -205,7 +208,8 @@ bool Runner::ChooseMenu(const Command& command, RunResult* result) {
             return list;
         };
         if (matches.empty()) return failed(where + " has no item " + sim::Quote(wanted) + "; its items: " + names());
-        if (matches.size() > 1) return failed(where + " has " + std::to_string(matches.size()) + " items " + sim::Quote(wanted));
+        if (matches.size() > 1)
+            return failed(where + " has " + std::to_string(matches.size()) + " items " + sim::Quote(wanted));
         const ScreenText& chosen = matches.front();
         if (!chosen.Visible()) return failed(Hidden(device_, chosen));
         if (!chosen.enabled) return failed(sim::Quote(wanted) + " is greyed: it cannot be chosen");
@@ -231,7 +235,8 @@ bool Runner::ChooseMenu(const Command& command, RunResult* result) {
             continue;
         }
         POINT point = chosen.TapPoint();
-        device_.LogAs("person", "tap-text", sim::Quote(wanted) + " at=" + At(point) + " on=" + sim::user::Describe(chosen));
+        device_.LogAs("person", "tap-text",
+                      sim::Quote(wanted) + " at=" + At(point) + " on=" + sim::user::Describe(chosen));
         device_.Tap(point.x, point.y);
     }
     return true;

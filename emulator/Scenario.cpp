@@ -395,7 +395,8 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         case Verb::SoftKey: {
             if (std::string failure = wantCount(1, "LEFT or RIGHT"); !failure.empty()) return failure;
             std::string side = Lower(tokens[1].text);
-            if (side != "left" && side != "right") return "soft-key: expected LEFT or RIGHT, not '" + tokens[1].text + "'";
+            if (side != "left" && side != "right")
+                return "soft-key: expected LEFT or RIGHT, not '" + tokens[1].text + "'";
             command->number = side == "left" ? 0 : 1;
             return "";
         }
@@ -407,7 +408,8 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
             }
             return "";
         case Verb::TypeText:
-            if (count != 1 || tokens[1].text.empty()) return "type-text: expected one text (in quotes when it holds blanks)";
+            if (count != 1 || tokens[1].text.empty())
+                return "type-text: expected one text (in quotes when it holds blanks)";
             command->text = tokens[1].text;
             return "";
         case Verb::ExpectText: {

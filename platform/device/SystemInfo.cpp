@@ -194,7 +194,8 @@ BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    info->dwMajorVersion = static_cast<DWORD>(device.profile.Int("device", "os_major", sim::device::kDefaultMajorVersion));
+    info->dwMajorVersion =
+        static_cast<DWORD>(device.profile.Int("device", "os_major", sim::device::kDefaultMajorVersion));
     info->dwMinorVersion = static_cast<DWORD>(device.profile.Int("device", "os_minor", 1));
     info->dwBuildNumber = static_cast<DWORD>(device.profile.Int("device", "os_build", 0));
     info->dwPlatformId = VER_PLATFORM_WIN32_CE;

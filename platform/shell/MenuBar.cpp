@@ -128,8 +128,8 @@ int PartAt(const MenuBar& bar, LPARAM lParam) {
 
 // Where a soft key's button lies in the bar's client area.
 RECT KeyPlace(const MenuBar& bar, const Window& window, int key) {
-    return device::SoftKeyPlace(user::ClientRect(window), key == 0 ? device::SoftKeyPart::Left : device::SoftKeyPart::Right,
-                                InputPanelButton(bar));
+    device::SoftKeyPart part = key == 0 ? device::SoftKeyPart::Left : device::SoftKeyPart::Right;
+    return device::SoftKeyPlace(user::ClientRect(window), part, InputPanelButton(bar));
 }
 
 // The bar tells its buttons' texts by their index, the left one first.

@@ -17,8 +17,8 @@ const WORD kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082;
 
 const DLGTEMPLATE* Form() {
     static TemplateBuilder form = [] {
-        TemplateBuilder built(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 140, 124,
-                              L"Person", 8, L"MS Shell Dlg");
+        TemplateBuilder built(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 140, 124, L"Person",
+                              8, L"MS Shell Dlg");
         built.Item(WS_VISIBLE | SS_LEFT, 4, 6, 30, 8, kFormLabel, kStatic, L"&Name:")
             .Item(WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 36, 4, 100, 12, kFormName, kEdit, L"")
             .Item(WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 4, 22, 60, 14, kFormGreet, kButton, L"&Greet")
@@ -99,7 +99,8 @@ BOOL CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
             Say(dialog, LOWORD(wParam) == kFormCopyLeft ? L"Copied left" : L"Copied right");
             return TRUE;
         case kAbout:
-            MessageBoxW(dialog, L"A form for the scripted person, who operates it by what the screen shows", L"About", MB_OK);
+            MessageBoxW(dialog, L"A form for the scripted person, who operates it by what the screen shows", L"About",
+                        MB_OK);
             return TRUE;
         case kEnglish:
         case kDeutsch:
@@ -121,7 +122,8 @@ BOOL CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 int PersonFormProgram(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    return static_cast<int>(DialogBoxIndirectParamW(instance, Form(), nullptr, &FormProc, reinterpret_cast<LPARAM>(instance)));
+    return static_cast<int>(
+        DialogBoxIndirectParamW(instance, Form(), nullptr, &FormProc, reinterpret_cast<LPARAM>(instance)));
 }
 
 }  // namespace

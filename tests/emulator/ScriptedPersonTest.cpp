@@ -256,9 +256,9 @@ TEST(ScriptedPerson, WhatCannotBeDoneOrSeenFailsWithWhatTheScreenShows) {
         {"soft-key RIGHT\nchoose-menu Language French\n",
          Outcome::ExpectationFailed,
          {"the sub-menu of \"Language\" has no item \"French\"; its items: \"English\", \"Deutsch\""}},
-        {"type-text \"Gr\xC3\xBC\xC3\x9F" "e\"\n",
+        {"type-text \"Grüße\"\n",
          Outcome::Error,
-         {"type-text: no key of the keyboard gives \"\xC3\xBC\" (U+00FC), so nothing was typed"}},
+         {"type-text: no key of the keyboard gives \"ü\" (U+00FC), so nothing was typed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);

@@ -23,7 +23,8 @@ struct StaticRecord : ControlRecord {
         if (window == nullptr) return;
         VisibleText text;
         DWORD style = window->style;
-        if ((style & SS_TYPEMASK) != SS_ICON) text.text = (style & SS_NOPREFIX) ? window->text : WithoutPrefixes(window->text);
+        if ((style & SS_TYPEMASK) != SS_ICON)
+            text.text = (style & SS_NOPREFIX) ? window->text : WithoutPrefixes(window->text);
         text.rect = ClientRect(*window);
         texts->push_back(text);
     }

@@ -32,8 +32,8 @@ VisibleText Told(const wchar_t* text, RECT rect, int item = -1, bool enabled = t
 
 HWND Child(HWND parent, const wchar_t* text, DWORD style, int x, int y, int width, int height,
            std::vector<VisibleText> told) {
-    HWND child = CreateWindowExW(0, L"Recorder", text, WS_CHILD | style, x, y, width, height, parent, nullptr, nullptr,
-                                 nullptr);
+    HWND child =
+        CreateWindowExW(0, L"Recorder", text, WS_CHILD | style, x, y, width, height, parent, nullptr, nullptr, nullptr);
     sim::user::AttachControl<FakeControl>(child)->told = std::move(told);
     return child;
 }
@@ -85,9 +85,9 @@ TEST_F(ScreenTextsTest, EachTextLiesWhereItsWindowShowsItWithWhatWindowsAboveLea
     };
     const Case cases[] = {
         {L"Apple", {16, 72, 116, 92}, 0, true, false, {66, 82}},
-        {L"Pear", {16, 92, 116, 112}, 1, false, false, {66, 102}},  // a corner under the cover; the middle shows
-        {L"Plum", {16, 112, 116, 132}, 2, true, false, {93, 122}},  // its middle under the cover
-        {L"Plain", {121, 72, 201, 92}, -1, true, false, {161, 82}},  // the window text of a control that tells none
+        {L"Pear", {16, 92, 116, 112}, 1, false, false, {66, 102}},      // a corner under the cover; the middle shows
+        {L"Plum", {16, 112, 116, 132}, 2, true, false, {93, 122}},      // its middle under the cover
+        {L"Plain", {121, 72, 201, 92}, -1, true, false, {161, 82}},     // the window text of a control that tells none
         {L"Wide", {161, 137, 261, 157}, -1, false, false, {185, 147}},  // cut at the frame's edge
         {L"Frame", {11, 41, 209, 67}, -1, true, true, {110, 54}},       // the caption
     };
@@ -95,8 +95,8 @@ TEST_F(ScreenTextsTest, EachTextLiesWhereItsWindowShowsItWithWhatWindowsAboveLea
         SCOPED_TRACE(sim::Narrow(c.text));
         std::optional<ScreenText> found = Find(c.text);
         ASSERT_TRUE(found.has_value());
-        EXPECT_TRUE(Same(found->rect, c.rect)) << found->rect.left << "," << found->rect.top << "," << found->rect.right
-                                               << "," << found->rect.bottom;
+        EXPECT_TRUE(Same(found->rect, c.rect))
+            << found->rect.left << "," << found->rect.top << "," << found->rect.right << "," << found->rect.bottom;
         EXPECT_EQ(found->item, c.item);
         EXPECT_EQ(found->enabled, c.enabled);
         EXPECT_EQ(found->label, c.label);
