@@ -66,13 +66,14 @@ std::string Hidden(sim::Device& device, const ScreenText& text) {
     if (seen == nullptr || seen == text.window || sim::user::IsDescendant(seen, text.window) ||
         sim::user::IsDescendant(text.window, seen))
         return sim::user::Describe(text) + " is out of sight";
-    // Another program's window is named as a whole, a control of its own window by itself.
+    // Another top-level window over it is named as a whole, a control of its own window by itself.
     HWND top = sim::user::TopLevelOf(seen);
     return sim::user::Describe(text) + " is covered by " +
            WindowName(top == sim::user::TopLevelOf(text.window) ? seen : top);
 }
 
-// A covered text of that text, for a failure to find a visible one.
+// The first text `wanted` that is there but cannot be seen, and why, for a
+// failure to find one that can.
 std::string CoveredNote(sim::Device& device, const std::vector<ScreenText>& texts, const std::wstring& wanted) {
     for (const ScreenText& text : texts)
         if (!text.Visible() && text.text == wanted) return Hidden(device, text) + "; ";
@@ -88,7 +89,7 @@ void SortAsRead(std::vector<ScreenText>& texts) {
 }
 
 const char* NoTouchScreen() {
-    return "a Smartphone has no touch screen: its person uses the keys (soft-key, choose-menu, type)";
+    return "a Smartphone has no touch screen: its person uses the keys (soft-key, choose-menu, type-text)";
 }
 
 // Shown and not covered whole: a person can see some of it.
