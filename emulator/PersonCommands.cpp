@@ -169,8 +169,10 @@ bool Runner::SoftKey(const Command& command, RunResult* result) {
     RECT place{};
     if (!sim::shell::SoftKeyButtonPlace(device_, device_.user->foreground, side, &place)) {
         result->outcome = RunResult::Outcome::ExpectationFailed;
+        HWND front = device_.user->foreground;
         result->message = std::string("soft-key: this device has no soft-key buttons, and ") +
-                          WindowName(device_.user->foreground) + " in front has no menu bar with a " + name + " button";
+                          (front == nullptr ? std::string("no window is in front")
+                                            : WindowName(front) + " in front has no menu bar with a " + name + " button");
         return false;
     }
     POINT point = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};

@@ -171,9 +171,13 @@ TEST(ScriptedPerson, APocketPcWithoutSoftKeysHasItsBarsButtonsTapped) {
         "tap-text OK\n"
         "soft-key left\n"
         "choose-menu Quit\n"
-        "expect-exit within 1s form.exe 2\n",
+        "expect-exit within 1s form.exe 2\n"
+        "soft-key LEFT\n",
         "ppc-wm2003");
-    ASSERT_TRUE(played.result.Passed()) << played.result.message << "\n" << played.Journal();
+    EXPECT_EQ(played.result.command, "soft-key LEFT") << played.result.message << "\n" << played.Journal();
+    EXPECT_EQ(played.result.message,
+              "soft-key: this device has no soft-key buttons, and DesktopExplorerWindow \"Desktop\" in front has no "
+              "menu bar with a left button");
     EXPECT_TRUE(played.Logged("person soft-key key=left by=pen at="));
     EXPECT_FALSE(played.Logged("person press VK_TSOFT1"));
     EXPECT_TRUE(played.Logged("softkey key=left id=20001 action=menu by=pen"));
