@@ -307,6 +307,7 @@ int ShellMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     for (HWND window : {run.desktop, run.taskBar})
         if (window != nullptr) user::WatchForeground(window);
     if (run.taskBar != nullptr) {
+        user::AttachControl<TaskBarTexts>(run.taskBar);
         StartClock(run.taskBar);
         if (smartphone)
             run.hotKeys.assign(std::begin(kSmartphoneKeys), std::end(kSmartphoneKeys));

@@ -3,13 +3,24 @@
 // on a Smartphone.
 #pragma once
 
+#include <string>
+
 #include "MorvikPlatform.h"
+#include "user/controls/Control.h"
 
 namespace sim {
 class Device;
 }
 
 namespace sim::shell {
+
+// What the task bar showed when it was last painted: the title and the clock
+// to read, and the "ok" to tap.
+struct TaskBarTexts : user::ControlRecord {
+    std::wstring title, clock;
+    RECT titleBox{}, clockBox{}, done{};
+    void VisibleTexts(HWND window, std::vector<user::VisibleText>* texts) const override;
+};
 
 void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone);
 // The window in front when it shows "ok" in the task bar (WS_EX_CAPTIONOKBTN

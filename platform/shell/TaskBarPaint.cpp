@@ -15,6 +15,7 @@ namespace sim::shell {
 namespace {
 
 const UINT_PTR kClockTimer = 0x51;
+const wchar_t kDone[] = L"ok";
 
 // The flag of the start button: four squares, two over two.
 void PaintStartFlag(HDC dc, int left, int top, int square, int gap) {
@@ -91,7 +92,7 @@ RECT DonePlace(HWND taskBar, HDC dc, bool smartphone) {
     RECT bar;
     GetClientRect(taskBar, &bar);
     SIZE text = {};
-    GetTextExtentPoint32W(dc, L"ok", 2, &text);
+    GetTextExtentPoint32W(dc, kDone, 2, &text);
     int inset = device::Scaled(3), width = text.cx + device::Scaled(14);
     return RECT{bar.right - inset - width, bar.top + inset, bar.right - inset, bar.bottom - inset};
 }
@@ -105,7 +106,7 @@ void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
     if (done.right > done.left) {
         // The window in front's "ok": a lighter button with the word in bold.
         device::FillSystem(dc, done, COLOR_GRADIENTACTIVECAPTION);
-        device::DrawLine(dc, done, L"ok", COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
+        device::DrawLine(dc, done, kDone, COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
         bar.right = done.left;
     }
     SYSTEMTIME now;
@@ -123,7 +124,28 @@ void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
         titleLeft = margin * 2 + 2 * square + gap;
     }
     RECT titleBox = {titleLeft, bar.top, statusLeft - margin, bar.bottom};
-    device::DrawLine(dc, titleBox, ForegroundTitle(taskBar, smartphone), COLOR_CAPTIONTEXT, DT_LEFT | DT_VCENTER, true);
+    std::wstring title = ForegroundTitle(taskBar, smartphone);
+    device::DrawLine(dc, titleBox, title, COLOR_CAPTIONTEXT, DT_LEFT | DT_VCENTER, true);
+    if (TaskBarTexts* texts = user::ControlOf<TaskBarTexts>(taskBar)) {
+        texts->title = title;
+        texts->titleBox = titleBox;
+        texts->clock = clock;
+        texts->clockBox = clockBox;
+        texts->done = done;
+    }
+}
+
+void TaskBarTexts::VisibleTexts(HWND, std::vector<user::VisibleText>* texts) const {
+    auto add = [texts](const std::wstring& text, const RECT& box, bool label) {
+        user::VisibleText shown;
+        shown.text = text;
+        shown.rect = box;
+        shown.label = label;
+        texts->push_back(shown);
+    };
+    add(title, titleBox, true);
+    add(clock, clockBox, true);
+    if (done.right > done.left) add(kDone, done, false);
 }
 
 void StartClock(HWND taskBar) { SetTimer(taskBar, kClockTimer, static_cast<UINT>(MsToNextMinute()), nullptr); }

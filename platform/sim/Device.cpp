@@ -11,6 +11,7 @@
 #include "shell/ShellOpen.h"
 #include "shell/ShellState.h"
 #include "storage/StorageState.h"
+#include "user/KeyboardLayout.h"
 #include "user/UserState.h"
 #include "sim/DeviceFolder.h"
 #include "sim/Keys.h"
@@ -261,6 +262,29 @@ void Device::TypeKey(BYTE virtualKey) {
     scheduler.RunReady();
     user::PersonKey(*this, virtualKey, false, false);
     scheduler.RunReady();
+}
+
+bool Device::TypeText(const std::wstring& text, wchar_t* missing) {
+    struct Stroke {
+        BYTE key = 0;
+        bool shift = false;
+    };
+    std::vector<Stroke> strokes;
+    for (wchar_t character : text) {
+        Stroke stroke;
+        if (!user::KeyFor(character, user->keys, &stroke.key, &stroke.shift)) {
+            if (missing != nullptr) *missing = character;
+            return false;
+        }
+        strokes.push_back(stroke);
+    }
+    LogAs("person", "type-text", Quote(text));
+    for (const Stroke& stroke : strokes) {
+        if (stroke.shift) Press(VK_SHIFT);
+        TypeKey(stroke.key);
+        if (stroke.shift) Release(VK_SHIFT);
+    }
+    return true;
 }
 
 bool Device::PenIsDown() const { return user != nullptr && user->penDown; }

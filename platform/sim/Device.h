@@ -118,6 +118,11 @@ public:
     void Click(BYTE virtualKey, Ms downMs = 100);  // a short press
     void DoubleClick(BYTE virtualKey, Ms downMs = 100, Ms gapMs = 100);
     void TypeKey(BYTE virtualKey);  // a key of a keyboard: down and up at once, no repeat
+    // A text typed on the keyboard (user/KeyboardLayout.h): each character's
+    // key, with Shift pressed around those that need it, all at one moment.
+    // False, with nothing typed, when no key gives one of the characters
+    // (the first such in *missing).
+    bool TypeText(const std::wstring& text, wchar_t* missing = nullptr);
     // The pen on the screen, at screen pixels (user/Pen.cpp): it touches,
     // moves while it touches, and is lifted; each is journaled as the
     // person's. False, with nothing done, for a pen that already touches

@@ -105,6 +105,7 @@ UINT TrackMenu(const MenuRequest& request, bool* ok);
 // level, text (without '&' prefixes) and place on the screen.
 struct ShownMenuItem {
     int level = 0;
+    HWND window = nullptr;  // the level's
     int position = 0;
     std::wstring text;
     RECT rect{};
@@ -130,6 +131,9 @@ SIZE MenuSize(HDC dc, const MenuObject& menu);
 void LayOutMenu(HDC dc, const MenuObject& menu, OpenMenu& level);
 void PaintMenu(HDC dc, const MenuObject& menu, const OpenMenu& level);
 std::wstring WithoutPrefixes(const std::wstring& text);
+// What an item shows at its left: its text before a tab, without prefixes
+// (an accelerator after the tab stands at the right).
+std::wstring ItemLabel(const std::wstring& text);
 
 }  // namespace user
 }  // namespace sim
