@@ -77,6 +77,10 @@ struct MenuTracking {
     UINT chosen = 0;
     std::string endedBy;     // why it closed without a choice
     bool hadForeground = false;
+    // The pen went down on the menu: only then do its moves highlight and its
+    // lift choose. A menu opened under a pen that is already down (a
+    // tap-and-hold's context menu) stays open when that pen lifts.
+    bool penOnMenu = false;
     RECT area{};             // the part of the screen the menu may cover
 };
 

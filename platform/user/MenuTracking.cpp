@@ -358,6 +358,14 @@ Hit HitTest(const MenuTracking& tracking, POINT at) {
 void OnPen(MenuTracking& tracking, UINT message, POINT at) {
     Hit hit = HitTest(tracking, at);
     if (message == WM_LBUTTONDOWN && hit.level < 0) return Cancel(tracking, "pen");
+    if (message == WM_LBUTTONDOWN) tracking.penOnMenu = true;
+    if (message == WM_LBUTTONUP) {
+        bool wentDownHere = tracking.penOnMenu;
+        tracking.penOnMenu = false;
+        if (!wentDownHere) return;
+    } else if (message == WM_MOUSEMOVE && !tracking.penOnMenu) {
+        return;
+    }
     if (hit.level < 0) return;
     if (message == WM_LBUTTONDOWN) {
         CloseFrom(tracking, static_cast<size_t>(hit.level) + 1);
