@@ -122,7 +122,15 @@ void AddString(LanguageState* state, DWORD section, const WCHAR* text) {
     DWORD length = 0;
     while (text[length] != 0) ++length;
     if (2 * (state->poolUsed + length + 4) >= STRING_POOL_BYTES) return;
-    StringEntry* entry = &state->entries[state->entryCount++];
+    // Kept in order of number (a later text of the same number after the
+    // earlier), so that GetString can halve its way to a number; a file
+    // lists its sections in order, so this seldom moves anything.
+    int at = state->entryCount++;
+    while (at > 0 && state->entries[at - 1].number > section) {
+        state->entries[at] = state->entries[at - 1];
+        --at;
+    }
+    StringEntry* entry = &state->entries[at];
     entry->number = static_cast<WORD>(section);
     entry->offset = state->poolUsed;
     for (DWORD i = 0; i <= length; ++i) state->pool[state->poolUsed + i] = text[i];
@@ -341,8 +349,14 @@ int LoadLanguageStrings(WORD language) {
 
 const WCHAR* GetString(WORD number) {
     LanguageState* state = g_language.Get();
-    for (int i = 0; i < state->entryCount; ++i)
-        if (state->entries[i].number == number) return state->pool + state->entries[i].offset;
+    int low = 0, high = state->entryCount;  // the first entry of the number lies in [low, high]
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        if (state->entries[middle].number < number) low = middle + 1;
+        else high = middle;
+    }
+    if (low < state->entryCount && state->entries[low].number == number)
+        return state->pool + state->entries[low].offset;
     WORD language = state->currentSet ? state->current : static_cast<WORD>(NO_LANGUAGE);
     wsprintfW(state->fallback, L"#%u.%u", static_cast<unsigned>(language), static_cast<unsigned>(number));
     return state->fallback;

@@ -77,6 +77,11 @@ std::string RestAfter(const std::string& line, const std::vector<Token>& tokens,
     return rest;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 bool ParseMoment(const std::string& date, const std::string& time, SYSTEMTIME* moment) {
@@ -125,12 +130,19 @@ const VerbInfo kVerbs[] = {
     {"profile", Verb::Profile, false},       {"device", Verb::DeviceFolder, false},
     {"boot", Verb::Boot, false},             {"install", Verb::Install, true},
     {"install-morvik", Verb::InstallMorvik, true}, {"write-file", Verb::WriteFile, true},
+    {"install-package", Verb::InstallPackage, true}, {"remove-program", Verb::RemoveProgram, true},
+    {"reboot", Verb::Reboot, true},          {"snapshot", Verb::Snapshot, true},
+    {"compare-snapshot", Verb::CompareSnapshot, true},
     {"start", Verb::Start, true},            {"press", Verb::Press, true},
     {"release", Verb::Release, true},        {"hold", Verb::Hold, true},
     {"click", Verb::Click, true},            {"double-click", Verb::DoubleClick, true},
     {"type", Verb::Type, true},              {"tap", Verb::Tap, true},
     {"pen-down", Verb::PenDown, true},       {"pen-move", Verb::PenMove, true},
     {"pen-up", Verb::PenUp, true},           {"set-battery", Verb::SetBattery, true},
+    {"tap-text", Verb::TapText, true},       {"tap-and-hold", Verb::TapAndHold, true},
+    {"soft-key", Verb::SoftKey, true},       {"choose-menu", Verb::ChooseMenu, true},
+    {"type-text", Verb::TypeText, true},     {"expect-text", Verb::ExpectText, true},
+    {"expect-window", Verb::ExpectWindow, true},
     {"plug-charger", Verb::PlugCharger, true}, {"unplug-charger", Verb::UnplugCharger, true},
     {"screenshot", Verb::Screenshot, true},  {"expect-screen", Verb::ExpectScreen, true},
     {"expect-pixel", Verb::ExpectPixel, true},
@@ -265,7 +277,24 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
         case Verb::EndCall:
         case Verb::PlugCharger:
         case Verb::UnplugCharger:
+        case Verb::Reboot:
             return wantCount(0, "no arguments");
+        case Verb::InstallPackage:
+            if (count < 1 || count > 2) return "install-package: expected a host file and at most a device path";
+            command->text = tokens[1].text;
+            command->arguments = count == 2 ? tokens[2].text : "";
+            if (count == 2 && (command->arguments.empty() || command->arguments[0] != '\\'))
+                return "install-package: the device path must start with a backslash";
+            return "";
+        case Verb::RemoveProgram:
+            if (count == 0) return "remove-program: expected the program's name";
+            command->text = RestAfter(line, tokens, 1, true);
+            return "";
+        case Verb::Snapshot:
+        case Verb::CompareSnapshot:
+            if (std::string failure = wantCount(1, "a snapshot name"); !failure.empty()) return failure;
+            command->text = tokens[1].text;
+            return "";
         case Verb::SetBattery:
             if (std::string failure = wantCount(1, "a percentage, 0 to 100"); !failure.empty()) return failure;
             return number(1, "level", 0, 100, &command->number);
@@ -353,6 +382,74 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
                 return failure;
             return number(2, "Y", -32768, 32767, &command->number2);
         }
+        case Verb::TapText: {
+            if (count == 0 || tokens[1].text.empty()) return "tap-text: expected a text";
+            command->text = tokens[1].text;
+            size_t next = 2;
+            if (next < tokens.size() && tokens[next].text == "in") {
+                if (next + 1 == tokens.size()) return "tap-text: 'in' needs a window class";
+                command->className = tokens[next + 1].text;
+                next += 2;
+            }
+            if (next < tokens.size()) {
+                if (std::string failure = number(next, "number", 1, 9999, &command->number); !failure.empty())
+                    return failure;
+                ++next;
+            }
+            if (next != tokens.size()) return "tap-text: expected a text, then 'in CLASS' or a number, or both";
+            return "";
+        }
+        case Verb::TapAndHold:
+            if (count != 2 && count != 3) return "tap-and-hold: expected X, Y and perhaps a duration";
+            if (std::string failure = number(1, "X", -32768, 32767, &command->number); !failure.empty())
+                return failure;
+            if (std::string failure = number(2, "Y", -32768, 32767, &command->number2); !failure.empty())
+                return failure;
+            command->holdMs = kTapAndHoldMs;
+            if (count == 3) {
+                int64_t held = 0;
+                if (std::string failure = duration(3, &held); !failure.empty()) return failure;
+                command->holdMs = static_cast<sim::Ms>(held);
+            }
+            return "";
+        case Verb::SoftKey: {
+            if (std::string failure = wantCount(1, "LEFT or RIGHT"); !failure.empty()) return failure;
+            std::string side = Lower(tokens[1].text);
+            if (side != "left" && side != "right")
+                return "soft-key: expected LEFT or RIGHT, not '" + tokens[1].text + "'";
+            command->number = side == "left" ? 0 : 1;
+            return "";
+        }
+        case Verb::ChooseMenu:
+            if (count == 0) return "choose-menu: expected the items to choose, from the open menu inwards";
+            for (size_t i = 1; i < tokens.size(); ++i) {
+                if (tokens[i].text.empty()) return "choose-menu: an item's text is empty";
+                command->texts.push_back(tokens[i].text);
+            }
+            return "";
+        case Verb::TypeText:
+            if (count != 1 || tokens[1].text.empty())
+                return "type-text: expected one text (in quotes when it holds blanks)";
+            command->text = tokens[1].text;
+            return "";
+        case Verb::ExpectText: {
+            size_t next = 1;
+            if (std::string failure = within(&next); !failure.empty()) return failure;
+            if (tokens.size() != next + 1 || tokens[next].text.empty())
+                return "expect-text: expected one text (in quotes when it holds blanks)";
+            command->text = tokens[next].text;
+            return "";
+        }
+        case Verb::ExpectWindow: {
+            size_t next = 1;
+            if (std::string failure = within(&next); !failure.empty()) return failure;
+            if (tokens.size() != next + 1 && tokens.size() != next + 2)
+                return "expect-window: expected a window class and perhaps a title";
+            command->className = tokens[next].text;
+            command->hasTitle = tokens.size() == next + 2;
+            if (command->hasTitle) command->text = tokens[next + 1].text;
+            return "";
+        }
         case Verb::Wait:
             if (std::string failure = wantCount(1, "a duration"); !failure.empty()) return failure;
             return duration(1, &command->number);
@@ -409,21 +506,6 @@ std::string ParseCommand(const std::string& line, Command* command, bool* isActi
     return "unhandled command";
 }
 
-std::string FormatDuration(sim::Ms ms) {
-    char buffer[64];
-    sim::Ms seconds = ms / 1000;
-    if (seconds >= 3600)
-        std::snprintf(buffer, sizeof buffer, "%lluh%02llum", static_cast<unsigned long long>(seconds / 3600),
-                      static_cast<unsigned long long>(seconds / 60 % 60));
-    else if (seconds >= 60)
-        std::snprintf(buffer, sizeof buffer, "%llum%02llus", static_cast<unsigned long long>(seconds / 60),
-                      static_cast<unsigned long long>(seconds % 60));
-    else
-        std::snprintf(buffer, sizeof buffer, "%llu.%03llus", static_cast<unsigned long long>(seconds),
-                      static_cast<unsigned long long>(ms % 1000));
-    return buffer;
-}
-
 // Splits a journal line into actor, kind and details (the time stamp is
 // right-aligned, so there may be blanks before it).
 bool SplitJournalLine(const std::string& line, std::string* actor, std::string* kind, std::string* details) {
@@ -434,16 +516,15 @@ bool SplitJournalLine(const std::string& line, std::string* actor, std::string* 
     return true;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The pen moves and lifts only while it touches, and touches only when lifted.
-std::string PenProblem(Verb verb, bool* penDown) {
+std::string PenProblem(Verb verb, const std::string& name, bool* penDown) {
     switch (verb) {
         case Verb::Tap:
-            return *penDown ? "tap: the pen is down already (pen-up first)" : "";
+        case Verb::TapText:
+        case Verb::TapAndHold:
+        case Verb::SoftKey:
+        case Verb::ChooseMenu:
+            return *penDown ? name + ": the pen is down already (pen-up first)" : "";
         case Verb::PenDown:
             if (*penDown) return "pen-down: the pen is down already (pen-up first)";
             *penDown = true;
@@ -497,7 +578,8 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
         if (command.verb == Verb::Boot && booted)
             return fail("the device is already booted (by 'boot' or by an earlier action)");
         if (command.verb == Verb::Boot || isAction) booted = true;
-        if (std::string problem = PenProblem(command.verb, &penDown); !problem.empty()) return fail(problem);
+        std::string name = line.substr(0, line.find_first_of(" \t"));
+        if (std::string problem = PenProblem(command.verb, name, &penDown); !problem.empty()) return fail(problem);
         scenario->commands.push_back(command);
     }
     return true;
@@ -711,6 +793,19 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             device_.LogAs("person", "install-morvik", sim::Quote(folder));
             return true;
         }
+        case Verb::InstallPackage:
+            return InstallPackage(command, result);
+        case Verb::RemoveProgram:
+            device_.LogAs("person", "remove-program", sim::Quote(sim::Widen(command.text)));
+            device_.Start(L"\\Windows\\unload.exe", sim::Widen(command.text));
+            return true;
+        case Verb::Reboot:
+            device_.Reboot();
+            return true;
+        case Verb::Snapshot:
+            return TakeSnapshot(command);
+        case Verb::CompareSnapshot:
+            return CompareSnapshot(command, result);
         case Verb::WriteFile:
             if (!sim::storage::WriteWholeFile(device_, sim::Widen(command.text), command.arguments))
                 return error("could not write " + command.text);
@@ -753,6 +848,20 @@ bool Runner::Execute(const Command& command, RunResult* result) {
             if (!done) return error(command.verb == Verb::PenDown ? "the pen is down already" : "the pen is not down");
             return true;
         }
+        case Verb::TapText:
+            return TapText(command, result);
+        case Verb::TapAndHold:
+            return TapAndHold(command, result);
+        case Verb::SoftKey:
+            return SoftKey(command, result);
+        case Verb::ChooseMenu:
+            return ChooseMenu(command, result);
+        case Verb::TypeText:
+            return TypeText(command, result);
+        case Verb::ExpectText:
+            return ExpectText(command, result);
+        case Verb::ExpectWindow:
+            return ExpectWindow(command, result);
         case Verb::SetBattery:
             device_.SetBatteryLevel(static_cast<int>(command.number));
             return true;

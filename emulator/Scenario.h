@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "emulator/ScenarioNumbers.h"
+#include "emulator/Snapshot.h"
 #include "gdi/Pictures.h"
 #include "sim/Device.h"
 
@@ -21,6 +23,11 @@ enum class Verb {
     Boot,
     Install,
     InstallMorvik,
+    InstallPackage,
+    RemoveProgram,
+    Reboot,
+    Snapshot,
+    CompareSnapshot,
     WriteFile,
     Start,
     Press,
@@ -33,6 +40,11 @@ enum class Verb {
     PenDown,
     PenMove,
     PenUp,
+    TapText,
+    TapAndHold,
+    SoftKey,
+    ChooseMenu,
+    TypeText,
     Wait,
     Suspend,
     Wake,
@@ -56,6 +68,8 @@ enum class Verb {
     Expect,
     ExpectNot,
     ExpectExit,
+    ExpectText,
+    ExpectWindow,
     Mark,
 };
 
@@ -71,7 +85,17 @@ struct Command {
     uint32_t color = 0;       // expect-pixel: 0xRRGGBB
     sim::Ms within = 0;       // expectations: how long the clock may run while waiting
     SYSTEMTIME clock{};       // set-clock
+    // The scripted person's commands: choose-menu's items in turn; tap-text's
+    // class (empty: any) and expect-window's class and title.
+    std::vector<std::string> texts;
+    std::string className;
+    bool hasTitle = false;    // expect-window: a title is asked for (it may be empty)
+    sim::Ms holdMs = 0;       // tap-and-hold: how long the pen stays down
 };
+
+// How long tap-and-hold holds the pen unless told: longer than the device
+// waits before it takes a touch for a tap-and-hold.
+constexpr sim::Ms kTapAndHoldMs = 1500;
 
 struct Scenario {
     std::string file;  // as given, for messages
@@ -166,6 +190,18 @@ private:
     bool ExpectScreen(const Command& command, RunResult* result);
     bool ExpectPixel(const Command& command, RunResult* result);
     std::string OutputPath(const std::string& file) const;
+    // The package commands (PackageCommands.cpp).
+    bool InstallPackage(const Command& command, RunResult* result);
+    bool TakeSnapshot(const Command& command);
+    bool CompareSnapshot(const Command& command, RunResult* result);
+    // The scripted person's commands, by what the screen shows (PersonCommands.cpp).
+    bool TapText(const Command& command, RunResult* result);
+    bool TapAndHold(const Command& command, RunResult* result);
+    bool SoftKey(const Command& command, RunResult* result);
+    bool ChooseMenu(const Command& command, RunResult* result);
+    bool TypeText(const Command& command, RunResult* result);
+    bool ExpectText(const Command& command, RunResult* result);
+    bool ExpectWindow(const Command& command, RunResult* result);
 
     sim::Device& device_;
     RunOptions options_;
@@ -180,6 +216,7 @@ private:
     int unmodelledBefore_ = 0;           // unmodelled calls before it began
     bool unmodelledNoted_ = false;
     std::string unmodelledLine_;         // its first unmodelled line, once noted
+    std::map<std::string, DeviceSnapshot> snapshots_;  // by name
 };
 
 // Programs of the emulator's own for scenarios (exit codes, a question in a

@@ -1,5 +1,7 @@
 #include "emulator/ScenarioNumbers.h"
 
+#include <cstdio>
+
 #include "sim/Numbers.h"
 
 namespace emu {
@@ -59,6 +61,21 @@ std::string ParseKeyCode(const std::string& text, int64_t* code) {
         return "is out of range for a key code: 1 to 254 (0x01 to 0xFE)";
     *code = value;
     return "";
+}
+
+std::string FormatDuration(uint64_t ms) {
+    char buffer[64];
+    uint64_t seconds = ms / 1000;
+    if (seconds >= 3600)
+        std::snprintf(buffer, sizeof buffer, "%lluh%02llum", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned long long>(seconds / 60 % 60));
+    else if (seconds >= 60)
+        std::snprintf(buffer, sizeof buffer, "%llum%02llus", static_cast<unsigned long long>(seconds / 60),
+                      static_cast<unsigned long long>(seconds % 60));
+    else
+        std::snprintf(buffer, sizeof buffer, "%llu.%03llus", static_cast<unsigned long long>(seconds),
+                      static_cast<unsigned long long>(ms % 1000));
+    return buffer;
 }
 
 }  // namespace emu

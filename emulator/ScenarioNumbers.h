@@ -24,4 +24,7 @@ bool ParseDuration(const std::string& text, int64_t* milliseconds, std::string* 
 // A key code written as a number: decimal, or hexadecimal after 0x (0x73, 115).
 std::string ParseKeyCode(const std::string& text, int64_t* code);
 
+// A duration for a person to read in a message: "1.500s", "2m05s", "1h30m".
+std::string FormatDuration(uint64_t ms);
+
 }  // namespace emu

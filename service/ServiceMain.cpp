@@ -81,9 +81,12 @@ static void RunMessageLoop() {
     MSG msg;
     while (!service->quit) {
         BOOL got = GetMessageW(&msg, NULL, 0, 0);
-        // A WM_QUIT (or a failed retrieval) would leave nothing to wait for.
+        // A WM_QUIT (or a failed retrieval) would leave nothing to wait for. It
+        // ends the service as WM_BTN_QUIT does, so the watchdog thread, which
+        // runs until quit is set, ends too and the shutdown can wait for it.
         if (got == 0 || got == -1) {
             service->exitCode = got == 0 ? static_cast<int>(msg.wParam) : service->exitCode;
+            service->quit = true;
             break;
         }
         service->exitCode = static_cast<int>(msg.wParam);

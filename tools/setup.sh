@@ -3,7 +3,7 @@
 # are missing. Runs apt-get as root, or through sudo for another user.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 libfreetype-dev libpng-dev fonts-wine fonts-dejavu-core libboost-context-dev)
+packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 libfreetype-dev libpng-dev fonts-wine fonts-dejavu-core libboost-context-dev gcab zlib1g-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "device/BatteryState.h"
+#include "shell/ShellPaint.h"
 #include "sim/Device.h"
 
 // Programs pass sizeof of this record; the host's must be the device's.
@@ -124,6 +125,7 @@ void Device::SetBatteryLevel(int percent) {
     device::Battery(*this);
     device::Mark(*this, percent * device::kUnitsPerPercent);
     LogAs("person", "battery-set", "level=" + std::to_string(percent));
+    shell::ShowPowerChange(*this);
 }
 
 void Device::PlugCharger(bool plugged) {
@@ -132,6 +134,7 @@ void Device::PlugCharger(bool plugged) {
     device::Mark(*this, percent * device::kUnitsPerPercent);
     LogAs("person", "charger", std::string("state=") + (plugged ? "plugged" : "unplugged") +
                                    " level=" + std::to_string(percent));
+    shell::ShowPowerChange(*this);
 }
 
 }  // namespace sim

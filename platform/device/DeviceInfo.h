@@ -25,6 +25,10 @@ ScreenSize Screen(const Device& device);
 int Dpi(const Device& device);  // [screen] dpi, 96 by default
 bool IsSmartphone(const Device& device);  // [device] platform = SmartPhone
 bool IsPhone(const Device& device);       // [device] phone = yes
+// The two soft-key buttons below the screen: a Smartphone's, and a Pocket
+// PC's from Windows Mobile 5 on (an older one has its menu bar's buttons
+// only on the screen).
+bool HasSoftKeys(const Device& device);
 // "PocketPC" or "SmartPhone", as SPI_GETPLATFORMTYPE answers.
 std::wstring PlatformType(const Device& device);
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "device/DisplayState.h"
-#include "kernel/Image.h"
+#include "shell/ShellOpen.h"
 #include "sim/Device.h"
 #include "sim/Text.h"
 
@@ -45,45 +45,6 @@ void CheckIdle(Device& device, uint32_t boot) {
 }
 
 void NoteActivity(Device& device) { Display(device).lastActivity = device.scheduler.Now(); }
-
-// A shortcut's target as program path and arguments: a quoted path, or a path
-// up to its ".exe".
-bool SplitTarget(const std::string& target, std::string* path, std::string* arguments) {
-    if (target.empty() || target[0] == ':') return false;
-    size_t end;
-    if (target[0] == '"') {
-        end = target.find('"', 1);
-        if (end == std::string::npos) return false;
-        *path = target.substr(1, end - 1);
-        ++end;
-    } else {
-        std::string lower = target;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        end = lower.find(".exe");
-        end = end == std::string::npos ? target.size() : end + 4;
-        *path = target.substr(0, end);
-    }
-    size_t start = target.find_first_not_of(' ', end);
-    *arguments = start == std::string::npos ? "" : target.substr(start);
-    return !path->empty();
-}
-
-bool ShortcutTarget(const std::string& content, std::string* target) {
-    size_t hash = content.find('#');
-    if (hash == 0 || hash == std::string::npos || hash > 6) return false;
-    unsigned long length = 0;
-    for (size_t i = 0; i < hash; ++i) {
-        if (content[i] < '0' || content[i] > '9') return false;
-        length = length * 10 + static_cast<unsigned long>(content[i] - '0');
-    }
-    std::string rest = content.substr(hash + 1);
-    size_t lineEnd = rest.find_first_of("\r\n");
-    if (lineEnd != std::string::npos) rest.resize(lineEnd);
-    if (rest.size() > length) rest.resize(length);
-    *target = rest;
-    return !rest.empty();
-}
 
 }  // namespace
 
@@ -144,17 +105,12 @@ void StartStartUpFolder(Device& device) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, failure))
         if (entry.is_regular_file(failure)) names.push_back(Widen(entry.path().filename().string()));
     std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) { return LowerNoCase(a) < LowerNoCase(b); });
+    // Each entry is opened as the shell opens a file: a shortcut starts its target.
     for (const std::wstring& name : names) {
-        std::wstring shortcut = L"\\Windows\\StartUp\\" + name;
-        std::string content, target, path, arguments;
-        if (!storage::ReadWholeFile(device, shortcut, &content) || !ShortcutTarget(content, &target) ||
-            !SplitTarget(target, &path, &arguments)) {
-            device.LogAs("device", "startup-failed", "path=" + Quote(shortcut) + " error=" + std::to_string(ERROR_BAD_FORMAT));
-            continue;
-        }
+        std::wstring entry = L"\\Windows\\StartUp\\" + name;
         DWORD error = 0;
-        if (!LaunchImage(device, Widen(path), Widen(arguments), &error))
-            device.LogAs("device", "startup-failed", "path=" + Quote(shortcut) + " error=" + std::to_string(error));
+        if (!shell::OpenAsShell(device, entry, L"", &error))
+            device.LogAs("device", "startup-failed", "path=" + Quote(entry) + " error=" + std::to_string(error));
     }
 }
 

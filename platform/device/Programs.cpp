@@ -1,6 +1,8 @@
 // Registration of the device's own programs and the journal fields they share.
 #include "device/Programs.h"
 
+#include "device/Installer.h"
+
 #include "device/DeviceIcons.h"
 #include "device/DeviceInfo.h"
 #include "sim/Device.h"
@@ -33,6 +35,8 @@ void RegisterPrograms() {
     Device::RegisterProgram(L"calendar", &CalendarMain);
     Device::RegisterProgram(L"poutlook", &ContactsMain);
     Device::RegisterProgram(L"notes", &NotesMain);
+    Device::RegisterProgram(L"wceload", &InstallerMain);
+    Device::RegisterProgram(L"unload", &RemoveProgramsMain);
 }
 
 }  // namespace sim::device

@@ -46,4 +46,15 @@ bool ReadMachineDword(Device& device, std::initializer_list<const wchar_t*> part
     return true;
 }
 
+bool ReadMachineString(Device& device, std::initializer_list<const wchar_t*> parts, std::wstring_view name,
+                       std::wstring* value) {
+    storage::RegKey* key = FindKey(device, parts);
+    storage::RegValue* held = key != nullptr ? key->Value(name) : nullptr;
+    if (held == nullptr || (held->type != REG_SZ && held->type != REG_EXPAND_SZ)) return false;
+    std::wstring text = storage::FromUtf16(held->data.data(), held->data.size());
+    size_t end = text.find(L'\0');
+    *value = end == std::wstring::npos ? text : text.substr(0, end);
+    return true;
+}
+
 }  // namespace sim::device

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "MorvikPlatform.h"
@@ -20,6 +21,11 @@ void SetMachineDword(Device& device, std::initializer_list<const wchar_t*> parts
 // The REG_DWORD value there, or false when the key or a DWORD value is missing.
 bool ReadMachineDword(Device& device, std::initializer_list<const wchar_t*> parts, std::wstring_view name,
                       DWORD* value);
+
+// The REG_SZ (or REG_EXPAND_SZ) value there without its terminator, or false when the key or
+// a string value is missing.
+bool ReadMachineString(Device& device, std::initializer_list<const wchar_t*> parts, std::wstring_view name,
+                       std::wstring* value);
 
 // At every boot: "BootCount" under HKEY_LOCAL_MACHINE\Comm one more (1 when missing), where the
 // profile keeps it (device/BootCount.cpp).

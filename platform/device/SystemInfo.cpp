@@ -11,6 +11,9 @@
 
 namespace sim::device {
 
+// A profile that names no version is a Windows Mobile 5 device's.
+constexpr int kDefaultMajorVersion = 5;
+
 namespace {
 // Metrics with a default at 96 dpi, scaled with the screen's dpi. The
 // profile's [metrics] section overrides any of them by name. The screen size
@@ -79,6 +82,10 @@ bool IsSmartphone(const Device& device) {
 }
 
 bool IsPhone(const Device& device) { return device.profile.Bool("device", "phone", false); }
+
+bool HasSoftKeys(const Device& device) {
+    return IsSmartphone(device) || device.profile.Int("device", "os_major", kDefaultMajorVersion) >= 5;
+}
 
 std::wstring PlatformType(const Device& device) { return IsSmartphone(device) ? L"SmartPhone" : L"PocketPC"; }
 
@@ -187,7 +194,8 @@ BOOL WINAPI GetVersionExW(LPOSVERSIONINFOW info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    info->dwMajorVersion = static_cast<DWORD>(device.profile.Int("device", "os_major", 5));
+    info->dwMajorVersion =
+        static_cast<DWORD>(device.profile.Int("device", "os_major", sim::device::kDefaultMajorVersion));
     info->dwMinorVersion = static_cast<DWORD>(device.profile.Int("device", "os_minor", 1));
     info->dwBuildNumber = static_cast<DWORD>(device.profile.Int("device", "os_build", 0));
     info->dwPlatformId = VER_PLATFORM_WIN32_CE;

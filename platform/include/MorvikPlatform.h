@@ -15,9 +15,11 @@
 #include <pm.h>
 #include <ras.h>
 #include <connmgr.h>
+#include <ce_setup.h>
 #elif defined(__MINGW32__)
 #include "wince/DesktopHeaders.h"
 #include "wince/DeviceOnly.h"
+#include "CabSetup.h"
 #else
 #include "hostwin/WinTypes.h"
 #include "hostwin/WinConstants.h"
@@ -34,6 +36,7 @@
 #include "hostwin/Sound.h"
 #include "hostwin/Display.h"
 #include "hostwin/Battery.h"
+#include "CabSetup.h"
 #endif
 
 #include "ProcessLocal.h"
@@ -47,6 +50,16 @@
 #define PROGRAM_ENTRY(name) int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
 #else
 #define PROGRAM_ENTRY(name) int name##Main(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
+#endif
+
+// A library's entry point, which the loader calls at a process's first load of
+// the library and at its last free. On the device it is the library's DllMain;
+// on the host each library's entry has its own name (MorvikSetupDllMain),
+// which the host registers with the stand-in with the library's exports.
+#if defined(_WIN32_WCE) || defined(__MINGW32__)
+#define LIBRARY_ENTRY(name) BOOL WINAPI DllMain(HANDLE module, DWORD reason, LPVOID)
+#else
+#define LIBRARY_ENTRY(name) BOOL WINAPI name##DllMain(HANDLE module, DWORD reason, LPVOID)
 #endif
 
 #endif

@@ -1,6 +1,7 @@
 #include "kernel/Image.h"
 
 #include <sstream>
+#include <vector>
 
 #include "sim/Device.h"
 
@@ -77,7 +78,30 @@ std::shared_ptr<Process> LaunchImage(Device& device, const std::wstring& path, c
         *error = ERROR_BAD_EXE_FORMAT;
         return nullptr;
     }
-    return device.CreateProcess(full, entry, arguments);
+    std::shared_ptr<Process> process = device.CreateProcess(full, entry, arguments);
+    process->imageFile = storage::MapFile(device, full);
+    return process;
+}
+
+void EndProgramsWhoseFilesWent(Device& device) {
+    // The process's status when a page of its code cannot be read.
+    constexpr DWORD kInPageError = 0xC0000006;
+    std::vector<std::shared_ptr<Process>> lost;
+    for (auto& [id, process] : device.processes) {
+        if (process->ended || process->exiting) continue;
+        std::wstring gone;
+        if (process->imageFile && storage::MappedFileGone(*process->imageFile)) gone = process->imagePath;
+        for (auto& [value, module] : process->modules)
+            if (gone.empty() && module.file && storage::MappedFileGone(*module.file)) gone = module.path;
+        if (gone.empty()) continue;
+        device.LogAs("device", "image-lost",
+                     process->label + " pid=" + std::to_string(process->id) + " path=" + Quote(gone));
+        lost.push_back(process);
+    }
+    for (auto& process : lost) {
+        process->endedBy = "card-removed";
+        device.EndProcess(*process, kInPageError);
+    }
 }
 
 }  // namespace sim

@@ -29,5 +29,9 @@ std::wstring ResolveProgramPath(const Device& device, const std::wstring& path);
 // *error to the device's error code.
 std::shared_ptr<Process> LaunchImage(Device& device, const std::wstring& path, const std::wstring& arguments,
                                      DWORD* error);
+// Ends every process whose program file, or a library it loaded, lay on a
+// storage card that went: its code can no longer be paged in. Journaled as
+// `image-lost` and a process-exit with STATUS_IN_PAGE_ERROR by=card-removed.
+void EndProgramsWhoseFilesWent(Device& device);
 
 }  // namespace sim

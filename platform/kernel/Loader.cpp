@@ -1,6 +1,11 @@
 // The loader: libraries are device files that name a library linked into the
 // host binary (see kernel/Image.h). The profile decides which exports a
-// library has: "[loader] missing = coredll.dll!UnregisterFunc1, ...".
+// library has: "[loader] missing = coredll.dll!UnregisterFunc1, ...". A
+// library with an entry point has it called at the first load of a process
+// (DLL_PROCESS_ATTACH; FALSE fails the load with ERROR_DLL_INIT_FAILED) and
+// at the free of its last reference (DLL_PROCESS_DETACH). A library left
+// loaded when its process ends is a leak, and its entry is not called then.
+// The file of a loaded library stays mapped: it cannot be replaced or deleted.
 #include <sstream>
 
 #include "kernel/Image.h"
@@ -73,8 +78,16 @@ HMODULE Load(LPCWSTR fileName, bool dataFile) {
     module.library = library;
     module.dataFile = dataFile;
     module.references = 1;
+    module.file = storage::MapFile(device, path);
     caller.modules[value] = module;
-    return reinterpret_cast<HMODULE>(value);
+    HMODULE handle = reinterpret_cast<HMODULE>(value);
+    const LibraryImage* image = dataFile ? nullptr : Device::FindLibrary(library);
+    if (image != nullptr && image->entry != nullptr && !image->entry(handle, DLL_PROCESS_ATTACH, nullptr)) {
+        caller.modules.erase(value);
+        SetLastError(ERROR_DLL_INIT_FAILED);
+        return nullptr;
+    }
+    return handle;
 }
 }  // namespace
 }  // namespace sim
@@ -126,6 +139,11 @@ BOOL WINAPI FreeLibrary(HMODULE module) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (--found->second.references == 0) caller.modules.erase(found);
+    if (--found->second.references > 0) return TRUE;
+    const sim::LibraryImage* image =
+        found->second.dataFile ? nullptr : sim::Device::FindLibrary(found->second.library);
+    if (image != nullptr && image->entry != nullptr) image->entry(module, DLL_PROCESS_DETACH, nullptr);
+    // The entry may have loaded or freed other libraries: look the module up again.
+    caller.modules.erase(reinterpret_cast<uintptr_t>(module));
     return TRUE;
 }

@@ -65,6 +65,9 @@ struct LoadedModule {
     std::wstring library;   // name of the host library it names
     bool dataFile = false;
     int references = 0;
+    // The library's file, held open while it is loaded (storage's MapFile):
+    // a loaded library cannot be replaced or deleted.
+    std::shared_ptr<KernelObject> file;
 };
 
 using ProgramEntry = int (*)(HINSTANCE, HINSTANCE, LPWSTR, int);
@@ -74,6 +77,13 @@ struct Process : KernelObject {
     ~Process() override;
     DWORD id = 0;
     std::wstring imagePath;  // device path of the program file
+    // The program file, held open while the process runs, as the loader maps
+    // it: a running program's file cannot be replaced or deleted. Null for a
+    // process without a program file of its own (Device::Call).
+    std::shared_ptr<KernelObject> imageFile;
+    // Why the system ended the process, for its process-exit line ("reboot",
+    // "card-removed"); empty when it ended by itself or was terminated.
+    std::string endedBy;
     std::wstring name;       // file name part, e.g. "Morvik.exe"
     std::string label;       // name for the journal
     std::vector<WCHAR> commandLine;  // arguments only, zero-terminated, writable

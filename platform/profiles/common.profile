@@ -1,7 +1,8 @@
 # Shared by the shipped device profiles ("include = common.profile" as their
 # first line); not a device on its own. What it gives every device:
 #   - the clock at boot and the keyboard driver's repeat,
-#   - coredll.dll, the shell and three ordinary applications in \Windows,
+#   - coredll.dll, the shell, three ordinary applications, the installer and
+#     Remove Programs in \Windows,
 #   - the usual folders, the language setting and the shell's registrations
 #     of the first three application buttons,
 #   - the shell as the program started at boot,
@@ -35,6 +36,10 @@ store_free = 40M
 \Windows\calendar.exe = program:calendar
 \Windows\poutlook.exe = program:poutlook
 \Windows\notes.exe = program:notes
+\Windows\wceload.exe = program:wceload
+\Windows\unload.exe = program:unload
+\Windows\AppMgr = directory
+\Windows\StartUp = directory
 \My Documents = directory
 \Program Files = directory
 \Temp = directory
@@ -44,6 +49,8 @@ store_free = 40M
 \Windows\Start Menu\Programs\Word Mobile.lnk = text:7#:MSWORD
 
 [registry]
+# The device's list of installed programs, which its installer keeps.
+[HKEY_LOCAL_MACHINE\SOFTWARE\Apps]
 [HKEY_LOCAL_MACHINE\nls]
 "DefaultLCID"=dword:00000409
 [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shell\Keys\40C1]

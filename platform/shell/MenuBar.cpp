@@ -21,6 +21,7 @@
 #include "sim/Text.h"
 #include "user/MenuState.h"
 #include "user/UserInternal.h"
+#include "user/controls/Control.h"
 
 namespace sim::shell {
 
@@ -124,6 +125,32 @@ int PartAt(const MenuBar& bar, LPARAM lParam) {
     }
     return -1;
 }
+
+// Where a soft key's button lies in the bar's client area.
+RECT KeyPlace(const MenuBar& bar, const Window& window, int key) {
+    device::SoftKeyPart part = key == 0 ? device::SoftKeyPart::Left : device::SoftKeyPart::Right;
+    return device::SoftKeyPlace(user::ClientRect(window), part, InputPanelButton(bar));
+}
+
+// The bar tells its buttons' texts by their index, the left one first.
+struct BarTexts : user::ControlRecord {
+    void VisibleTexts(HWND handle, std::vector<user::VisibleText>* texts) const override {
+        std::shared_ptr<MenuBar> bar = BarOf(handle);
+        Window* window = user::FindWindowRecord(handle);
+        if (bar == nullptr || window == nullptr) return;
+        for (int key = 0; key < 2; ++key) {
+            int index = ButtonOfKey(*bar, key);
+            if (index < 0) continue;
+            const MenuBarButton& button = bar->buttons[static_cast<size_t>(index)];
+            user::VisibleText text;
+            text.text = button.text;
+            text.rect = KeyPlace(*bar, *window, key);
+            text.item = index;
+            text.enabled = button.Enabled();
+            texts->push_back(text);
+        }
+    }
+};
 
 void OnPenDown(const std::shared_ptr<MenuBar>& bar, LPARAM lParam) {
     int part = PartAt(*bar, lParam);
@@ -356,6 +383,16 @@ MenuBar* MenuBarOf(Device& device, HWND topLevel) {
     return nullptr;
 }
 
+bool SoftKeyButtonPlace(Device& device, HWND foreground, int key, RECT* onScreen) {
+    MenuBar* bar = MenuBarOf(device, foreground);
+    Window* window = bar == nullptr ? nullptr : user::FindWindowRecord(bar->window);
+    if (window == nullptr || ButtonOfKey(*bar, key) < 0) return false;
+    RECT place = KeyPlace(*bar, *window, key);
+    POINT origin = user::ClientOrigin(*window);
+    *onScreen = RECT{place.left + origin.x, place.top + origin.y, place.right + origin.x, place.bottom + origin.y};
+    return true;
+}
+
 bool SoftKeyToMenuBar(Device& device, HWND foreground, int key) {
     MenuBar* bar = MenuBarOf(device, foreground);
     if (bar == nullptr) return false;
@@ -397,6 +434,7 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
         return FALSE;
     }
     bar->window = window;
+    user::AttachControl<shell::BarTexts>(window);
     shell::Bars(device)[reinterpret_cast<uintptr_t>(window)] = bar;
     device.Log("menubar", "owner=" + user::WindowLabel(info->hwndParent) + " resource=" +
                               ((info->dwFlags & SHCMBF_EMPTYBAR) ? std::string("none") : std::to_string(info->nToolBarId)) +

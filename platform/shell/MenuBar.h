@@ -66,6 +66,10 @@ MenuBar* FindMenuBar(Device& device, HWND bar);
 // A soft key (0 SOFT1, the left one; 1 SOFT2, the right one) pressed while
 // `foreground` is in front: handed to its bar, if it has one. False when it has none.
 bool SoftKeyToMenuBar(Device& device, HWND foreground, int key);
+// Where the button of a soft key lies on the screen, on the bar serving
+// `foreground` (what a tap on a Pocket PC's bar hits); false when there is no
+// bar or no such button.
+bool SoftKeyButtonPlace(Device& device, HWND foreground, int key, RECT* onScreen);
 
 }  // namespace shell
 }  // namespace sim

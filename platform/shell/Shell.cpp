@@ -298,6 +298,7 @@ int ShellMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
                                   screen.height, nullptr, nullptr, instance, nullptr);
     run.taskBar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, taskBarClass, taskBarTitle, WS_VISIBLE, 0, 0,
                                   screen.width, device::TaskBarHeight(device), nullptr, nullptr, instance, nullptr);
+    State().taskBar = run.taskBar;
     if (run.desktop != nullptr) {
         SetWindowPos(run.desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetForegroundWindow(run.desktop);
@@ -306,6 +307,7 @@ int ShellMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     for (HWND window : {run.desktop, run.taskBar})
         if (window != nullptr) user::WatchForeground(window);
     if (run.taskBar != nullptr) {
+        user::AttachControl<TaskBarTexts>(run.taskBar);
         StartClock(run.taskBar);
         if (smartphone)
             run.hotKeys.assign(std::begin(kSmartphoneKeys), std::end(kSmartphoneKeys));

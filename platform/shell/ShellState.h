@@ -15,6 +15,7 @@ struct ShellState {
     int volume = 5;
     int volumeMaximum = 10;
     bool inputPanelUp = false;  // shell/InputPanel.h
+    HWND taskBar = nullptr;     // the running shell's, repainted when the power changes
     std::shared_ptr<ShellServices> services;  // made on first use
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/ShellOpen.h"
 #include "sim/Device.h"
 
 namespace {
@@ -37,25 +38,6 @@ bool ReadShortcutFile(LPCWSTR path, std::string* content) {
     return true;
 }
 
-// The target text of a shortcut's bytes; false when they are not a shortcut.
-bool ParseShortcut(const std::string& content, std::string* target) {
-    size_t digits = 0;
-    unsigned long length = 0;
-    while (digits < content.size() && content[digits] >= '0' && content[digits] <= '9' && digits < 6) {
-        length = length * 10 + static_cast<unsigned long>(content[digits] - '0');
-        ++digits;
-    }
-    if (digits == 0 || digits >= content.size() || content[digits] != '#') return false;
-    std::string rest = content.substr(digits + 1);
-    size_t lineEnd = rest.find_first_of("\r\n");
-    if (lineEnd != std::string::npos) rest.resize(lineEnd);
-    // The length counts the target; a file may carry less than it says.
-    if (rest.size() > length) rest.resize(length);
-    if (rest.empty()) return false;
-    *target = rest;
-    return true;
-}
-
 }  // namespace
 
 BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars) {
@@ -64,7 +46,7 @@ BOOL WINAPI SHGetShortcutTarget(LPWSTR shortcut, LPWSTR target, int maxChars) {
     std::string content;
     if (!ReadShortcutFile(shortcut, &content)) return FALSE;
     std::string bytes;
-    if (!ParseShortcut(content, &bytes)) return Fail(ERROR_BAD_FORMAT);
+    if (!sim::shell::ShortcutTarget(content, &bytes)) return Fail(ERROR_BAD_FORMAT);
     int length = static_cast<int>(bytes.size());
     if (length + 1 > maxChars) return Fail(ERROR_INSUFFICIENT_BUFFER);
     if (MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, target, maxChars) != length) return FALSE;

@@ -6,13 +6,16 @@
 
 #include "device/ScreenPaint.h"
 #include "shell/ShellPaint.h"
+#include "shell/ShellState.h"
 #include "sim/Device.h"
+#include "user/Painting.h"
 
 namespace sim::shell {
 
 namespace {
 
 const UINT_PTR kClockTimer = 0x51;
+const wchar_t kDone[] = L"ok";
 
 // The flag of the start button: four squares, two over two.
 void PaintStartFlag(HDC dc, int left, int top, int square, int gap) {
@@ -40,6 +43,36 @@ std::wstring ForegroundTitle(HWND taskBar, bool smartphone) {
     return title;
 }
 
+// The battery as the task bar shows it: an outline with a nub whose fill
+// follows the level, red when it is low, and a plus sign while charging.
+// Nothing for a battery that gives no percentage.
+int PaintBatteryGauge(HDC dc, int right, const RECT& bar) {
+    SYSTEM_POWER_STATUS_EX2 status = {};
+    if (GetSystemPowerStatusEx2(&status, sizeof status, FALSE) == 0 || status.BatteryLifePercent > 100) return right;
+    int height = device::Scaled(8), width = device::Scaled(16), nub = device::Scaled(2), line = device::Scaled(1);
+    int top = (bar.top + bar.bottom - height) / 2, left = right - width - nub;
+    HBRUSH white = CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF));
+    RECT strips[] = {{left, top, left + width, top + line},
+                     {left, top + height - line, left + width, top + height},
+                     {left, top, left + line, top + height},
+                     {left + width - line, top, left + width, top + height},
+                     {left + width, top + height / 3, left + width + nub, top + height - height / 3}};
+    for (const RECT& strip : strips) FillRect(dc, &strip, white);
+    DeleteObject(white);
+    int inner = width - 4 * line;
+    RECT fill = {left + 2 * line, top + 2 * line, left + 2 * line + inner * status.BatteryLifePercent / 100,
+                 top + height - 2 * line};
+    bool low = status.BatteryLifePercent < 20;
+    HBRUSH level = CreateSolidBrush(low ? RGB(0xE0, 0x30, 0x20) : RGB(0x60, 0xD0, 0x40));
+    FillRect(dc, &fill, level);
+    DeleteObject(level);
+    if (status.ACLineStatus == AC_LINE_ONLINE) {
+        RECT box = {left, top - device::Scaled(1), left + width, top + height + device::Scaled(1)};
+        device::DrawLine(dc, box, L"+", RGB(0x20, 0x20, 0x20), DT_CENTER | DT_VCENTER, true);
+    }
+    return left;
+}
+
 int MsToNextMinute() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -59,7 +92,7 @@ RECT DonePlace(HWND taskBar, HDC dc, bool smartphone) {
     RECT bar;
     GetClientRect(taskBar, &bar);
     SIZE text = {};
-    GetTextExtentPoint32W(dc, L"ok", 2, &text);
+    GetTextExtentPoint32W(dc, kDone, 2, &text);
     int inset = device::Scaled(3), width = text.cx + device::Scaled(14);
     return RECT{bar.right - inset - width, bar.top + inset, bar.right - inset, bar.bottom - inset};
 }
@@ -73,7 +106,7 @@ void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
     if (done.right > done.left) {
         // The window in front's "ok": a lighter button with the word in bold.
         device::FillSystem(dc, done, COLOR_GRADIENTACTIVECAPTION);
-        device::DrawLine(dc, done, L"ok", COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
+        device::DrawLine(dc, done, kDone, COLOR_CAPTIONTEXT, DT_CENTER | DT_VCENTER, true);
         bar.right = done.left;
     }
     SYSTEMTIME now;
@@ -83,17 +116,45 @@ void PaintTaskBar(HWND taskBar, HDC dc, bool smartphone) {
     GetTextExtentPoint32W(dc, clock.c_str(), static_cast<int>(clock.size()), &clockSize);
     RECT clockBox = {bar.right - margin - clockSize.cx, bar.top, bar.right - margin, bar.bottom};
     device::DrawLine(dc, clockBox, clock, COLOR_CAPTIONTEXT, DT_RIGHT | DT_VCENTER);
+    int statusLeft = PaintBatteryGauge(dc, clockBox.left - margin, bar);
     int titleLeft = margin;
     if (!smartphone) {
         int square = device::Scaled(7), gap = device::Scaled(1);
         PaintStartFlag(dc, margin, (bar.bottom - 2 * square - gap) / 2, square, gap);
         titleLeft = margin * 2 + 2 * square + gap;
     }
-    RECT titleBox = {titleLeft, bar.top, clockBox.left - margin, bar.bottom};
-    device::DrawLine(dc, titleBox, ForegroundTitle(taskBar, smartphone), COLOR_CAPTIONTEXT, DT_LEFT | DT_VCENTER, true);
+    RECT titleBox = {titleLeft, bar.top, statusLeft - margin, bar.bottom};
+    std::wstring title = ForegroundTitle(taskBar, smartphone);
+    device::DrawLine(dc, titleBox, title, COLOR_CAPTIONTEXT, DT_LEFT | DT_VCENTER, true);
+    if (TaskBarTexts* texts = user::ControlOf<TaskBarTexts>(taskBar)) {
+        texts->title = title;
+        texts->titleBox = titleBox;
+        texts->clock = clock;
+        texts->clockBox = clockBox;
+        texts->done = done;
+    }
+}
+
+void TaskBarTexts::VisibleTexts(HWND, std::vector<user::VisibleText>* texts) const {
+    auto add = [texts](const std::wstring& text, const RECT& box, bool label) {
+        user::VisibleText shown;
+        shown.text = text;
+        shown.rect = box;
+        shown.label = label;
+        texts->push_back(shown);
+    };
+    add(title, titleBox, true);
+    add(clock, clockBox, true);
+    if (done.right > done.left) add(kDone, done, false);
 }
 
 void StartClock(HWND taskBar) { SetTimer(taskBar, kClockTimer, static_cast<UINT>(MsToNextMinute()), nullptr); }
+
+void ShowPowerChange(Device& device) {
+    if (!device.shell) return;
+    Window* taskBar = user::FindWindowRecord(device.shell->taskBar);
+    if (taskBar != nullptr) user::InvalidateTree(*taskBar);
+}
 
 void OnClockTimer(HWND taskBar, UINT_PTR id) {
     if (id != kClockTimer) return;

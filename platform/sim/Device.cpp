@@ -8,8 +8,10 @@
 #include "device/Locales.h"
 #include "device/RegistryValues.h"
 #include "kernel/Image.h"
+#include "shell/ShellOpen.h"
 #include "shell/ShellState.h"
 #include "storage/StorageState.h"
+#include "user/KeyboardLayout.h"
 #include "user/UserState.h"
 #include "sim/DeviceFolder.h"
 #include "sim/Keys.h"
@@ -143,7 +145,7 @@ bool Device::RunUntil(const std::function<bool()>& predicate, Ms limit) {
 
 DWORD Device::Start(const std::wstring& devicePath, const std::wstring& arguments) {
     DWORD error = 0;
-    std::shared_ptr<Process> process = LaunchImage(*this, devicePath, arguments, &error);
+    std::shared_ptr<Process> process = shell::OpenAsShell(*this, devicePath, arguments, &error);
     if (!process) {
         LogAs("person", "start-failed", Quote(devicePath) + " error=" + std::to_string(error));
         return 0;
@@ -262,6 +264,29 @@ void Device::TypeKey(BYTE virtualKey) {
     scheduler.RunReady();
 }
 
+bool Device::TypeText(const std::wstring& text, wchar_t* missing) {
+    struct Stroke {
+        BYTE key = 0;
+        bool shift = false;
+    };
+    std::vector<Stroke> strokes;
+    for (wchar_t character : text) {
+        Stroke stroke;
+        if (!user::KeyFor(character, user->keys, &stroke.key, &stroke.shift)) {
+            if (missing != nullptr) *missing = character;
+            return false;
+        }
+        strokes.push_back(stroke);
+    }
+    LogAs("person", "type-text", Quote(text));
+    for (const Stroke& stroke : strokes) {
+        if (stroke.shift) Press(VK_SHIFT);
+        TypeKey(stroke.key);
+        if (stroke.shift) Release(VK_SHIFT);
+    }
+    return true;
+}
+
 bool Device::PenIsDown() const { return user != nullptr && user->penDown; }
 
 bool Device::PenDown(int x, int y) {
@@ -349,6 +374,7 @@ void Device::InsertCard(const std::wstring& name, uint64_t totalBytes) {
 void Device::RemoveCard(const std::wstring& name) {
     LogAs("person", "remove-card", Quote(name));
     storage::RemoveCard(*this, name);
+    EndProgramsWhoseFilesWent(*this);
     scheduler.RunReady();
 }
 
@@ -480,8 +506,11 @@ void Device::FinishProcess(Process& process) {
     storage::OnProcessEnd(*this, process, leaks);
     shell::OnProcessEnd(*this, process, leaks);
     LogAs(process.label, "process-exit", "pid=" + std::to_string(process.id) + " code=" +
-                                             std::to_string(static_cast<int32_t>(process.exitCode)));
-    if (leaks.Any()) {
+                                             std::to_string(static_cast<int32_t>(process.exitCode)) +
+                                             (process.endedBy.empty() ? "" : " by=" + process.endedBy));
+    // A process the system ended (its card went) did not leave anything
+    // behind itself: the system takes it all back, as at a restart.
+    if (leaks.Any() && process.endedBy.empty()) {
         std::string details;
         auto add = [&details](const char* what, int count) {
             if (count) details += std::string(details.empty() ? "" : " ") + what + "=" + std::to_string(count);
@@ -519,6 +548,7 @@ void Device::BootSubsystems() {
 void Device::ReleaseProcessState(Process& process) {
     process.handles.clear();
     process.modules.clear();
+    process.imageFile.reset();
     ReleaseHeap(process);
     for (auto& [key, slot] : process.locals) {
         slot.destruct(slot.memory);

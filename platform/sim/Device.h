@@ -36,9 +36,15 @@ struct LibraryExport {
     FARPROC function = nullptr;
 };
 
+// A library's entry point, as the device's loader calls it: with
+// DLL_PROCESS_ATTACH when a process first loads the library (FALSE refuses
+// the load) and DLL_PROCESS_DETACH when it frees its last reference.
+using LibraryEntry = BOOL(WINAPI*)(HANDLE module, DWORD reason, LPVOID reserved);
+
 struct LibraryImage {
     std::wstring name;  // "coredll"
     std::vector<LibraryExport> exports;
+    LibraryEntry entry = nullptr;  // none: the device's own libraries
 };
 
 // Leaks found when a process ended: what it still held.
@@ -86,8 +92,9 @@ public:
     void RunUntil(Ms time);
     // Runs until pred answers true or the time limit passes; true when it did.
     bool RunUntil(const std::function<bool()>& predicate, Ms limit);
-    // Starts a program as the shell would (no parent); returns its process id
-    // or 0 when the start failed.
+    // Opens a file as the shell would (no parent): a program starts, a
+    // shortcut starts its target, a cabinet file the device's installer
+    // (shell/ShellOpen.h); returns the process id or 0 when the start failed.
     DWORD Start(const std::wstring& devicePath, const std::wstring& arguments = L"");
     // Runs fn inside a fresh simulated process (so that device calls have a
     // current process and may block) and waits until it has returned. The
@@ -111,6 +118,11 @@ public:
     void Click(BYTE virtualKey, Ms downMs = 100);  // a short press
     void DoubleClick(BYTE virtualKey, Ms downMs = 100, Ms gapMs = 100);
     void TypeKey(BYTE virtualKey);  // a key of a keyboard: down and up at once, no repeat
+    // A text typed on the keyboard (user/KeyboardLayout.h): each character's
+    // key, with Shift pressed around those that need it, all at one moment.
+    // False, with nothing typed, when no key gives one of the characters
+    // (the first such in *missing).
+    bool TypeText(const std::wstring& text, wchar_t* missing = nullptr);
     // The pen on the screen, at screen pixels (user/Pen.cpp): it touches,
     // moves while it touches, and is lifted; each is journaled as the
     // person's. False, with nothing done, for a pen that already touches
@@ -135,6 +147,8 @@ public:
     // A card of a given size (bytes, all free but for the files it holds);
     // 0: the size it had, or 1 GB for a card the device has not seen.
     void InsertCard(const std::wstring& name, uint64_t totalBytes = 0);
+    // A program whose file (or a library it loaded) lay on the card can no
+    // longer page in its code: the system ends it (kernel/Image.cpp).
     void RemoveCard(const std::wstring& name);
     // Telephony (comm/): calls on the profile's line devices. A call the
     // person places is connected at once; a received one rings until answered.
@@ -308,4 +322,12 @@ std::string HostPathOf(const Device& device, std::wstring_view devicePath);
 // Reads a whole device file; false when it does not exist or is a directory.
 bool ReadWholeFile(const Device& device, std::wstring_view devicePath, std::string* content);
 bool WriteWholeFile(Device& device, std::wstring_view devicePath, const std::string& content);
+// Opens a device file as the loader maps a program or a library: for reading,
+// shared for reading only, so that while the returned object lives the file
+// can be read and copied but not written, replaced, moved or deleted (a
+// sharing violation). It is in no process's handle table and goes with the
+// object. Null when there is no such file.
+std::shared_ptr<KernelObject> MapFile(Device& device, std::wstring_view devicePath);
+// True when the storage card that held a mapped file was removed.
+bool MappedFileGone(const KernelObject& file);
 }  // namespace sim::storage

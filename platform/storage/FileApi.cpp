@@ -555,21 +555,19 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
         return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
     size_t slash = asked.find_last_of(L'\\');
     std::wstring pattern = asked.substr(slash + 1);
-    ResolvedPath folder = sim::storage::Resolve(device, asked.substr(0, slash));
+    ResolvedPath folder = sim::storage::ResolveToLook(device, asked.substr(0, slash));
     if (!folder.exists || !folder.directory) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
     auto search = std::make_shared<FindSearch>();
     search->pattern = asked;
     std::vector<ResolvedPath> matches;
-    std::error_code failure;
-    for (const auto& entry : fs::directory_iterator(folder.host, failure)) {
-        std::wstring name = sim::Widen(entry.path().filename().string());
-        if (!WildcardMatch(pattern, name)) continue;
+    for (const sim::storage::FolderEntry& entry : sim::storage::ListFolder(device, folder.host)) {
+        if (!WildcardMatch(pattern, entry.name)) continue;
         ResolvedPath child = folder;
-        child.parts.push_back(name);
-        child.host = entry.path().string();
+        child.parts.push_back(entry.name);
+        child.host = (fs::path(folder.host) / sim::Narrow(entry.name)).string();
         child.exists = true;
         child.parentExists = true;
-        child.directory = entry.is_directory(failure);
+        child.directory = entry.directory;
         matches.push_back(child);
     }
     // The host lists in no fixed order; the device answers in name order.
@@ -606,7 +604,7 @@ BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytes
     if (device.faults.Fire("GetDiskFreeSpaceExW", sim::storage::Canonical(directoryName != nullptr ? directoryName : L"\\")))
         return Fail(ERROR_GEN_FAILURE, FALSE);
     if (directoryName != nullptr) {
-        ResolvedPath path = sim::storage::Resolve(device, directoryName);
+        ResolvedPath path = sim::storage::ResolveToLook(device, directoryName);
         if (!path.exists) return Fail(MissingError(path), FALSE);
         where = path.DevicePath();
     }

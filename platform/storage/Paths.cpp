@@ -40,38 +40,72 @@ std::wstring ResolvedPath::DevicePath() const {
     return out;
 }
 
-ResolvedPath Resolve(const sim::Device& device, std::wstring_view devicePath) {
+namespace {
+
+std::vector<FolderEntry> ListHostFolder(const std::string& hostFolder) {
+    namespace fs = std::filesystem;
+    std::vector<FolderEntry> entries;
+    std::error_code failure;
+    for (const auto& entry : fs::directory_iterator(hostFolder, failure))
+        entries.push_back({Widen(entry.path().filename().string()), entry.is_directory(failure)});
+    return entries;
+}
+
+// Each part matched against its folder's entries: from the host each time,
+// or from the kept listings.
+ResolvedPath ResolveParts(const sim::Device& device, std::wstring_view devicePath, bool kept) {
     namespace fs = std::filesystem;
     ResolvedPath result;
     result.parts = Split(devicePath);
     fs::path current = fs::path(device.folder) / "root";
-    std::error_code failure;
     result.parentExists = true;
     result.exists = true;
     result.directory = true;
+    std::vector<FolderEntry> fresh;
     for (size_t i = 0; i < result.parts.size(); ++i) {
         std::wstring& part = result.parts[i];
-        bool found = false;
-        if (result.exists && fs::is_directory(current, failure)) {
-            for (const auto& entry : fs::directory_iterator(current, failure)) {
-                std::wstring name = Widen(entry.path().filename().string());
-                if (SameNoCase(name, part)) {
-                    part = name;
-                    found = true;
+        const FolderEntry* found = nullptr;
+        if (result.exists && result.directory) {
+            const std::vector<FolderEntry>* entries = &fresh;
+            if (kept) entries = &ListFolder(device, current.string());
+            else fresh = ListHostFolder(current.string());
+            for (const FolderEntry& entry : *entries)
+                if (SameNoCase(entry.name, part)) {
+                    found = &entry;
                     break;
                 }
-            }
         }
-        if (i + 1 < result.parts.size() && !(found && fs::is_directory(current / Narrow(part), failure)))
-            result.parentExists = false;
-        if (!found) result.exists = false;
+        if (found != nullptr) part = found->name;
+        if (i + 1 < result.parts.size() && !(found != nullptr && found->directory)) result.parentExists = false;
+        if (found == nullptr) result.exists = false;
+        result.directory = found != nullptr && found->directory;
         current /= Narrow(part);
     }
     if (result.parts.empty()) result.parentExists = true;
-    if (result.exists) result.directory = fs::is_directory(current, failure);
-    else result.directory = false;
+    if (!result.exists) result.directory = false;
     result.host = current.string();
     return result;
+}
+
+}  // namespace
+
+ResolvedPath Resolve(const sim::Device& device, std::wstring_view devicePath) {
+    return ResolveParts(device, devicePath, false);
+}
+
+ResolvedPath ResolveToLook(const sim::Device& device, std::wstring_view devicePath) {
+    return ResolveParts(device, devicePath, device.storage != nullptr);
+}
+
+const std::vector<FolderEntry>& ListFolder(const sim::Device& device, const std::string& hostFolder) {
+    StorageState& state = *device.storage;
+    if (state.listedAt != state.changes) {
+        state.listings.clear();
+        state.listedAt = state.changes;
+    }
+    auto kept = state.listings.find(hostFolder);
+    if (kept == state.listings.end()) kept = state.listings.emplace(hostFolder, ListHostFolder(hostFolder)).first;
+    return kept->second;
 }
 
 std::wstring Canonical(std::wstring_view devicePath) {

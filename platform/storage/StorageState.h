@@ -32,6 +32,19 @@ struct ResolvedPath {
     std::wstring Name() const { return parts.empty() ? std::wstring() : parts.back(); }
 };
 ResolvedPath Resolve(const sim::Device& device, std::wstring_view devicePath);
+// The same for the calls that only look (listing a folder, its free space):
+// the folders' listings are kept between changes of the files, as the
+// device's file system answers them from memory. A call that changes files
+// uses Resolve, so that nothing it looks at between announcing its change
+// and making it is kept.
+ResolvedPath ResolveToLook(const sim::Device& device, std::wstring_view devicePath);
+struct FolderEntry {
+    std::wstring name;
+    bool directory = false;
+};
+// A folder's entries as the host lists them (in no fixed order), kept until
+// the files next change.
+const std::vector<FolderEntry>& ListFolder(const sim::Device& device, const std::string& hostFolder);
 // Device path of the caller's text in the canonical form (leading backslash,
 // single separators), keeping the caller's spelling; used for faults and errors.
 std::wstring Canonical(std::wstring_view devicePath);
@@ -140,6 +153,9 @@ struct StorageState {
     std::vector<storage::Store> stores;                   // [0] is the main store
     storage::Registry registry;
     uint64_t changes = 0;  // changes of the files so far (NoteFilesChanged)
+    // Folder listings by host path, made while `changes` stood at listedAt.
+    std::map<std::string, std::vector<storage::FolderEntry>> listings;
+    uint64_t listedAt = 0;
 };
 
 namespace storage {

@@ -13,6 +13,8 @@
 // There are no dead keys.
 #include "user/KeyboardLayout.h"
 
+#include <initializer_list>
+
 namespace sim::user {
 
 namespace {
@@ -75,6 +77,24 @@ WCHAR CharacterOf(BYTE key, const BYTE* keys) {
     for (const KeyCharacters& entry : kKeys)
         if (entry.key == key) return control ? entry.control : shift ? entry.shifted : entry.plain;
     return 0;
+}
+
+bool KeyFor(WCHAR character, const BYTE* keys, BYTE* virtualKey, bool* shift) {
+    BYTE state[256];
+    for (int key = 0; key < 256; ++key) state[key] = keys[key] & 0x01;
+    auto numberPad = [](int key) { return key >= VK_NUMPAD0 && key <= VK_DIVIDE; };
+    for (bool pad : {false, true})
+        for (int key = 1; key < 255; ++key) {
+            if (numberPad(key) != pad) continue;
+            for (bool held : {false, true}) {
+                state[VK_SHIFT] = held ? 0x80 : 0;
+                if (CharacterOf(static_cast<BYTE>(key), state) != character) continue;
+                *virtualKey = static_cast<BYTE>(key);
+                *shift = held;
+                return true;
+            }
+        }
+    return false;
 }
 
 }  // namespace sim::user

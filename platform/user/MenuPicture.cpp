@@ -108,6 +108,12 @@ void PaintBand(HDC dc, const RECT& band, gdi::MarkKind arrow, bool more) {
 
 }  // namespace
 
+std::wstring ItemLabel(const std::wstring& text) {
+    std::wstring label, accelerator;
+    SplitAtTab(text, &label, &accelerator);
+    return label;
+}
+
 MenuMetrics MeasureMenu(HDC dc) {
     TEXTMETRICW text{};
     GetTextMetricsW(dc, &text);

@@ -77,6 +77,10 @@ struct MenuTracking {
     UINT chosen = 0;
     std::string endedBy;     // why it closed without a choice
     bool hadForeground = false;
+    // The pen went down on the menu: only then do its moves highlight and its
+    // lift choose. A menu opened under a pen that is already down (a
+    // tap-and-hold's context menu) stays open when that pen lifts.
+    bool penOnMenu = false;
     RECT area{};             // the part of the screen the menu may cover
 };
 
@@ -105,6 +109,7 @@ UINT TrackMenu(const MenuRequest& request, bool* ok);
 // level, text (without '&' prefixes) and place on the screen.
 struct ShownMenuItem {
     int level = 0;
+    HWND window = nullptr;  // the level's
     int position = 0;
     std::wstring text;
     RECT rect{};
@@ -130,6 +135,9 @@ SIZE MenuSize(HDC dc, const MenuObject& menu);
 void LayOutMenu(HDC dc, const MenuObject& menu, OpenMenu& level);
 void PaintMenu(HDC dc, const MenuObject& menu, const OpenMenu& level);
 std::wstring WithoutPrefixes(const std::wstring& text);
+// What an item shows at its left: its text before a tab, without prefixes
+// (an accelerator after the tab stands at the right).
+std::wstring ItemLabel(const std::wstring& text);
 
 }  // namespace user
 }  // namespace sim

@@ -28,6 +28,7 @@
 #include "sim/Text.h"
 #include "user/MenuState.h"
 #include "user/UserInternal.h"
+#include "user/controls/Control.h"
 
 namespace sim::user {
 
@@ -61,6 +62,28 @@ Located LevelOfWindow(HWND window) {
             if (level.window == window) return Located{tracking.get(), &level};
     return {};
 }
+
+// An open level tells the items it shows: each row that is no separator,
+// scrolled into sight, by its position in the menu.
+struct MenuTexts : ControlRecord {
+    void VisibleTexts(HWND window, std::vector<VisibleText>* texts) const override {
+        Located found = LevelOfWindow(window);
+        if (found.level == nullptr) return;
+        const MenuObject* menu = FindMenu(found.level->menu);
+        if (menu == nullptr) return;
+        for (size_t i = 0; i < menu->items.size() && i < found.level->items.size(); ++i) {
+            const RECT& row = found.level->items[i];
+            const MenuItem& item = menu->items[i];
+            if (item.Separator() || row.bottom <= row.top) continue;
+            VisibleText text;
+            text.text = ItemLabel(item.text);
+            text.rect = row;
+            text.item = static_cast<int>(i);
+            text.enabled = !item.Grayed();
+            texts->push_back(text);
+        }
+    }
+};
 
 LRESULT CALLBACK MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ERASEBKGND) return 1;  // the picture covers the whole window
@@ -222,6 +245,7 @@ bool OpenLevel(MenuTracking& tracking, HMENU handle, int position, bool selectFi
                                   level.rect.top, level.rect.right - level.rect.left,
                                   level.rect.bottom - level.rect.top, request.owner, nullptr, nullptr, nullptr);
     if (window == nullptr) return false;
+    AttachControl<MenuTexts>(window);
     level.window = window;
     tracking.levels.push_back(level);
     EnsureVisible(tracking.levels.back());
@@ -334,6 +358,14 @@ Hit HitTest(const MenuTracking& tracking, POINT at) {
 void OnPen(MenuTracking& tracking, UINT message, POINT at) {
     Hit hit = HitTest(tracking, at);
     if (message == WM_LBUTTONDOWN && hit.level < 0) return Cancel(tracking, "pen");
+    if (message == WM_LBUTTONDOWN) tracking.penOnMenu = true;
+    if (message == WM_LBUTTONUP) {
+        bool wentDownHere = tracking.penOnMenu;
+        tracking.penOnMenu = false;
+        if (!wentDownHere) return;
+    } else if (message == WM_MOUSEMOVE && !tracking.penOnMenu) {
+        return;
+    }
     if (hit.level < 0) return;
     if (message == WM_LBUTTONDOWN) {
         CloseFrom(tracking, static_cast<size_t>(hit.level) + 1);
@@ -487,6 +519,7 @@ std::vector<ShownMenuItem> ShownMenuItems(Device& device) {
                 const MenuItem& item = menu.items[i];
                 ShownMenuItem entry;
                 entry.level = static_cast<int>(depth);
+                entry.window = level.window;
                 entry.position = static_cast<int>(i);
                 entry.text = WithoutPrefixes(item.text);
                 entry.rect = RECT{level.rect.left + row.left, level.rect.top + row.top, level.rect.left + row.right,

@@ -81,7 +81,9 @@ struct Window {
     // again when its parent is, and the pen passes through it.
     bool transparent = false;
     std::shared_ptr<user::DialogRecord> dialog;    // a window the dialog manager made
-    std::shared_ptr<user::ControlRecord> control;  // a control of the system's classes
+    // A control of the system's classes, or another window of the device's
+    // own that tells the texts it shows (a menu, the menu bar, the task bar).
+    std::shared_ptr<user::ControlRecord> control;
 };
 
 struct Timer {

@@ -53,6 +53,8 @@ TEST_F(LanguageFileTest, TheListLoadsAndStringsAreSelectedPerSection) {
         L"1033: \"first\"\n"
         L"1031: \"zweite\"\n"
         L"1031: \"dritte\"\n"
+        L":400\n"
+        L"1031: \"vorher\"\n"
         L":\n"
         L"  1049 :  \" spaced \\\"quoted\\\" \\\\ \\t \"  \n");
     int result = 0;
@@ -66,6 +68,7 @@ TEST_F(LanguageFileTest, TheListLoadsAndStringsAreSelectedPerSection) {
         EXPECT_STREQ(GetString(500), L"Hallo");
         EXPECT_STREQ(GetString(501), L"dritte") << "the later entry of the language wins";
         EXPECT_STREQ(GetString(502), L"#1031.502");
+        EXPECT_STREQ(GetString(400), L"vorher") << "a section after higher numbers";
         EXPECT_EQ(CurrentLanguage(), 1031);
     });
     EXPECT_EQ(result, 1) << message;

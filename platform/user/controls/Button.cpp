@@ -7,6 +7,7 @@
 // button's tab stop follows its check mark, so that Tab reaches the checked
 // one of a group.
 #include "sim/Device.h"
+#include "user/MenuState.h"
 #include "user/UserInternal.h"
 #include "user/controls/ButtonPicture.h"
 #include "user/controls/Control.h"
@@ -193,6 +194,17 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+void ButtonRecord::VisibleTexts(HWND handle, std::vector<VisibleText>* texts) const {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) return;
+    VisibleText label;
+    // An empty text tells that a button showing an icon shows no text.
+    if (icon == nullptr) label.text = WithoutPrefixes(window->text);
+    label.rect = ClientRect(*window);
+    label.label = KindOf(window->style) == ButtonKind::Group;
+    texts->push_back(label);
+}
 
 ButtonKind KindOf(DWORD style) {
     DWORD type = style & BS_TYPEMASK;

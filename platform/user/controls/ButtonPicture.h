@@ -9,6 +9,8 @@ struct ButtonRecord : ControlRecord {
     UINT check = BST_UNCHECKED;
     bool pushed = false;     // held down by the pen or Space (BM_SETSTATE)
     HICON icon = nullptr;    // BM_SETIMAGE's, drawn in place of the text
+    // Its label without the '&' prefixes; a group box's is a title, nothing to tap.
+    void VisibleTexts(HWND window, std::vector<VisibleText>* texts) const override;
 };
 
 // How a button looks: a push button (a check box or radio button with

@@ -32,6 +32,11 @@ struct VisibleText {
     std::wstring text;
     RECT rect = {};
     int item = -1;
+    // A greyed item: it shows, but a tap on it does nothing.
+    bool enabled = true;
+    // A title that is nothing to tap (a group box's): it counts for what the
+    // screen shows, never for what a person taps.
+    bool label = false;
 };
 
 struct ControlRecord {
@@ -39,7 +44,8 @@ struct ControlRecord {
     HFONT font = nullptr;  // WM_SETFONT's; null: the system font
     // The texts the control shows now. A control that shows no more than its
     // window text leaves this empty: its window text over its client area
-    // stands for it.
+    // stands for it. Called from outside every process (user/ScreenTexts.h),
+    // so it reads the records and calls nothing that needs a calling thread.
     virtual void VisibleTexts(HWND, std::vector<VisibleText>*) const {}
 };
 

@@ -100,6 +100,15 @@ void DrawPart(const EditView& view, size_t begin, size_t end, int x, int y) {
 
 }  // namespace
 
+void EditRecord::VisibleTexts(HWND handle, std::vector<VisibleText>* texts) const {
+    Window* window = FindWindowRecord(handle);
+    if (window == nullptr) return;
+    VisibleText text;
+    text.text = passwordChar != 0 ? std::wstring(buffer.text.size(), passwordChar) : buffer.text;
+    text.rect = ClientRect(*window);
+    texts->push_back(text);
+}
+
 EditView ViewOf(HWND window, const EditRecord& record, HDC dc) {
     EditView view;
     view.dc = dc;

@@ -20,6 +20,8 @@ struct EditRecord : ControlRecord {
     // The text and selection before the last change, for EM_UNDO.
     EditBuffer undo;
     bool canUndo = false;
+    // Its text as shown: a password field's is its password characters.
+    void VisibleTexts(HWND window, std::vector<VisibleText>* texts) const override;
 };
 
 // A line of the text as shown: [begin, end) without its line break; the

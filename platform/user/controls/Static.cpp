@@ -5,6 +5,7 @@
 // rectangle or frame. It takes no keys; with SS_NOTIFY a tap tells the
 // parent STN_CLICKED.
 #include "sim/Device.h"
+#include "user/MenuState.h"
 #include "user/Painting.h"
 #include "user/UserInternal.h"
 #include "user/controls/Control.h"
@@ -16,6 +17,17 @@ namespace {
 struct StaticRecord : ControlRecord {
     HICON icon = nullptr;
     HICON loadedIcon = nullptr;  // loaded from the template's name: the control's own, destroyed with it
+    // Its text as drawn: the '&' prefixes taken out unless SS_NOPREFIX; an icon shows none.
+    void VisibleTexts(HWND handle, std::vector<VisibleText>* texts) const override {
+        Window* window = FindWindowRecord(handle);
+        if (window == nullptr) return;
+        VisibleText text;
+        DWORD style = window->style;
+        if ((style & SS_TYPEMASK) != SS_ICON)
+            text.text = (style & SS_NOPREFIX) ? window->text : WithoutPrefixes(window->text);
+        text.rect = ClientRect(*window);
+        texts->push_back(text);
+    }
 };
 
 DWORD TypeOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK; }

@@ -66,4 +66,42 @@ TEST_F(ScreenTest, TheTaskBarsClockMovesOnAtTheMinute) {
     EXPECT_NE(clock(), first) << "08:31";
 }
 
+// The task bar's battery gauge: green over a good level, red below a fifth,
+// a plus sign on the charger; a level set or a charger plugged shows at once.
+TEST_F(ScreenTest, TheTaskBarsBatteryGaugeFollowsTheLevelAndTheCharger) {
+    Boot("ppc-phone-wm5.profile");
+    device->RunFor(1000);
+    constexpr uint16_t kGreen = (0x60 >> 3) << 11 | (0xD0 >> 2) << 5 | 0x40 >> 3;
+    constexpr uint16_t kRed = (0xE0 >> 3) << 11 | (0x30 >> 2) << 5 | 0x20 >> 3;
+    auto count = [&](uint16_t colour) {
+        const sim::gdi::Surface& screen = sim::gdi::Screen(*device);
+        int pixels = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 120; x < 240; ++x) pixels += screen.At(x, y) == colour;
+        return pixels;
+    };
+    auto band = [&] {
+        const sim::gdi::Surface& screen = sim::gdi::Screen(*device);
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 120; x < 240; ++x) pixels.push_back(screen.At(x, y));
+        return pixels;
+    };
+    int full = count(kGreen);
+    EXPECT_GT(full, 0);
+    EXPECT_EQ(count(kRed), 0);
+    device->SetBatteryLevel(40);
+    device->RunFor(100);
+    EXPECT_GT(count(kGreen), 0);
+    EXPECT_LT(count(kGreen), full) << "less of the gauge filled";
+    device->SetBatteryLevel(10);
+    device->RunFor(100);
+    EXPECT_EQ(count(kGreen), 0);
+    EXPECT_GT(count(kRed), 0) << "a low battery in red";
+    std::vector<uint16_t> unplugged = band();
+    device->PlugCharger(true);
+    device->RunFor(100);
+    EXPECT_NE(band(), unplugged) << "the plus sign of charging, before the minute is over";
+}
+
 }  // namespace

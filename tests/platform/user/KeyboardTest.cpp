@@ -1,6 +1,7 @@
 #include "UserFixture.h"
 
 #include "sim/Keys.h"
+#include "user/KeyboardLayout.h"
 
 namespace {
 
@@ -164,6 +165,35 @@ TEST_F(KeyboardTest, KeysHeldWithAltComeAsSystemKeysAndWithCtrlAsWell) {
                                             {WM_KEYUP, VK_MENU, 0xC0000001u},
                                             {WM_KEYUP, VK_CONTROL, 0xC0000001u}}))
         << "with Ctrl held no key is a system key, Alt itself neither";
+}
+
+TEST_F(KeyboardTest, APersonTypesATextByTheKeysThatGiveItsCharactersWhateverCapsLockSays) {
+    const std::wstring text = L"Hi, Al! (a+b)=7 ~/x";
+    for (bool capsLock : {false, true}) {
+        SCOPED_TRACE(capsLock ? "Caps Lock on" : "Caps Lock off");
+        if (capsLock) ToggleCapsLock();
+        Recorded().messages.clear();
+        ASSERT_TRUE(device.TypeText(text));
+        device.RunFor(1);
+        std::wstring typed;
+        for (const Character& character : Characters()) typed += static_cast<wchar_t>(character.code);
+        EXPECT_EQ(typed, text);
+    }
+    BYTE key = 0;
+    bool shift = false;
+    BYTE keys[256] = {};
+    ASSERT_TRUE(sim::user::KeyFor(L'+', keys, &key, &shift));
+    EXPECT_EQ(key, VK_OEM_PLUS) << "the main keys before the number pad's";
+    EXPECT_TRUE(shift);
+
+    wchar_t missing = 0;
+    Recorded().messages.clear();
+    size_t before = device.journal.Size();
+    EXPECT_FALSE(device.TypeText(L"ab\u00E4c", &missing));
+    EXPECT_EQ(missing, L'\u00E4');
+    device.RunFor(1);
+    EXPECT_TRUE(Characters().empty()) << "nothing of a text the keyboard cannot type";
+    EXPECT_EQ(device.journal.Size(), before);
 }
 
 }  // namespace

@@ -326,6 +326,25 @@ TEST_F(MenuTest, ThePenOpensASubMenuAndChoosesAndATapOutsideClosesAndGoesNowhere
     Finish();
 }
 
+// A context menu opened while the pen is still down (as a tap-and-hold
+// opens one, at the pen's point) is not chosen from by that pen's lift.
+TEST_F(MenuTest, ThePenThatOpenedTheMenuChoosesNothingWhenItLifts) {
+    device->PenDown(22, 62);
+    device->RunFor(20);
+    OpenContext();
+    ASSERT_EQ(Levels(), 1);
+    device->PenMove(24, 64);
+    device->PenUp(24, 64);
+    device->RunFor(20);
+    EXPECT_EQ(Levels(), 1) << "still open";
+    EXPECT_TRUE(Program().Commands().empty());
+    EXPECT_TRUE(Highlighted().empty() || Highlighted() == std::vector<std::wstring>{Shown().front().text});
+    TapItem(L"Sort by");
+    TapItem(L"Date");
+    EXPECT_EQ(Program().Commands(), std::vector<UINT>{IDM_SORT_DATE}) << "a tap of its own chooses";
+    Finish();
+}
+
 TEST_F(MenuTest, ReturnCmdGivesTheChoiceInsteadOfACommandAndNoNotifySendsNothing) {
     OpenContext(TPM_RETURNCMD | TPM_NONOTIFY);
     TapItem(L"Open");
