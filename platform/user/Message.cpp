@@ -175,13 +175,26 @@ void RunAwaitedSends(ThreadUserState& queue) {
     }
 }
 
+// Whether the thread a queued message is for takes it as soon as it runs: it
+// waits in a message call. A thread blocked in anything else (a wait for a
+// process, a sleep) takes it only when it next looks at its messages, and
+// the device holds no other thread back for that.
+bool ReceiverTakesMessages(const SentMessage& sent) {
+    Window* window = FindWindowRecord(sent.window);
+    if (window == nullptr || window->thread == nullptr || window->thread->finished || !window->thread->user)
+        return false;
+    const ThreadUserState& receiver = *window->thread->user;
+    return receiver.waitingForMessages || receiver.waitingForReply;
+}
+
 // Blocks the queue's thread (the calling one) until a message it did not send
-// itself has run, or its receiver ended; `serve` runs what is sent to the thread meanwhile.
+// itself has run, or its receiver ended or is busy elsewhere; `serve` runs
+// what is sent to the thread meanwhile.
 void Await(ThreadUserState& queue, SentMessage& awaited, void (*serve)(ThreadUserState&)) {
     WaitFlag waiting(queue.waitingForReply);
     for (;;) {
         serve(queue);
-        if (awaited.done) return;
+        if (awaited.done || !ReceiverTakesMessages(awaited)) return;
         // Woken when it has run (as a sender is); only while blocked here.
         awaited.sender = queue.thread;
         Dev().scheduler.Block();

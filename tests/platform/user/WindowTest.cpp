@@ -450,6 +450,50 @@ TEST_F(WindowTest, TheForegroundMovesBetweenProcessesAndTellsTheLeavingWindowFir
     }
 }
 
+// A program that starts another and waits for it to end (as an installer
+// waits for the program it starts) takes no messages meanwhile: the new
+// program's window still comes to the front at once, and the waiting one
+// hears that it lost the foreground when it next looks at its messages.
+TEST_F(WindowTest, AThreadWaitingForAProcessDoesNotHoldUpTheWindowThatTakesTheForeground) {
+    const UINT kStartAndWait = WM_APP + 2;
+    Recorded().handle = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != kStartAndWait) return false;
+        PROCESS_INFORMATION started{};
+        EXPECT_TRUE(CreateProcessW(L"\\Windows\\recorder.exe", const_cast<LPWSTR>(L"newcomer"), nullptr, nullptr,
+                                   FALSE, 0, nullptr, nullptr, nullptr, &started));
+        EXPECT_EQ(WaitForSingleObject(started.hProcess, INFINITE), WAIT_OBJECT_0);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        *result = 0;
+        return true;
+    };
+    DWORD waiter = device.Start(L"\\Windows\\recorder.exe", L"waiter");
+    HWND waiting = WindowOf(L"waiter");
+    Recorded().messages.clear();
+    device.Call([&] { PostMessageW(waiting, kStartAndWait, 0, 0); });
+    device.RunFor(100);
+    HWND newcomer = WindowOf(L"newcomer");
+    ASSERT_NE(newcomer, nullptr) << "the new program runs on and makes its window";
+    device.Call([&] { EXPECT_EQ(GetForegroundWindow(), newcomer); });
+    auto activations = [&](HWND window) {
+        std::vector<WPARAM> states;
+        for (const Received& received : Recorded().Only(WM_ACTIVATE))
+            if (received.window == window) states.push_back(LOWORD(received.wParam));
+        return states;
+    };
+    EXPECT_EQ(activations(newcomer), std::vector<WPARAM>{WA_ACTIVE});
+    EXPECT_TRUE(activations(waiting).empty()) << "the waiting thread has not looked at its messages yet";
+
+    device.Call([&] { PostMessageW(newcomer, WM_CLOSE, 0, 0); });
+    device.RunFor(10);
+    EXPECT_EQ(activations(waiting), (std::vector<WPARAM>{WA_INACTIVE, WA_ACTIVE}))
+        << "the loss heard once its wait ended, then the foreground back from the program that ended";
+    device.Call([&] { PostMessageW(waiting, WM_CLOSE, 0, 0); });
+    device.RunFor(10);
+    EXPECT_FALSE(device.Running(waiter));
+    EXPECT_TRUE(device.Leaks().empty());
+}
+
 TEST_F(WindowTest, TheDesktopWindowIsTheShellsOnceItHasOne) {
     HWND system = nullptr;
     device.Call([&] {
