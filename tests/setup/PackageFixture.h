@@ -69,9 +69,20 @@ struct PackageFixture : ::testing::Test {
         EXPECT_TRUE(sim::storage::WriteWholeFile(device, path, bytes));
         return device.Start(path);
     }
-    // Runs until the process has ended (at most a virtual hour); its exit code.
+    // Runs until the process has ended (at most a virtual hour); its exit
+    // code. The settings program that the installation starts, and waits
+    // for, the person closes without saving as soon as it shows.
     DWORD RunUntilEnd(DWORD process) {
-        EXPECT_TRUE(device.RunUntil([&] { return !device.Running(process); }, 3600 * 1000)) << device.journal.Text();
+        const std::string settingsShown = "MorvikSettings.exe window-foreground class=\"Dialog\" title=\"Morvik Settings\"";
+        size_t from = device.journal.Size();
+        for (sim::Ms start = device.Now(); device.Running(process) && device.Now() - start < 3600 * 1000;) {
+            device.RunUntil([&] { return !device.Running(process) || Find(settingsShown, from) != std::string::npos; },
+                            3600 * 1000 - (device.Now() - start));
+            if (Find(settingsShown, from) == std::string::npos) continue;
+            from = device.journal.Size();
+            device.TypeKey(VK_ESCAPE);
+        }
+        EXPECT_FALSE(device.Running(process)) << device.journal.Text();
         return device.ExitCode(process);
     }
     // The whole installation of the build's package, the question (where a

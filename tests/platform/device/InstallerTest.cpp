@@ -63,12 +63,14 @@ TEST_F(InstallerTest, AnInstallationIntoMainMemoryCopiesRecordsAndStartsTheServi
         "file-added \"\\Program Files\\Morvik\\Morvik Task Manager.lnk\"",
         "file-added \"\\Program Files\\Morvik\\Morvik.exe\"",
         "file-added \"\\Program Files\\Morvik\\Morvik.lng\"",
+        "file-added \"\\Program Files\\Morvik\\MorvikSettings.exe\"",
         "file-added \"\\Windows\\AppMgr\\Morvik.dat\"",
         "file-added \"\\Windows\\AppMgr\\Morvik.dll\"",
+        "file-added \"\\Windows\\Start Menu\\Programs\\Morvik Settings.lnk\"",
         "file-added \"\\Windows\\StartUp\\Morvik Service.lnk\"",
         "key-added \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Morvik\"",
         "key-added \"HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvik\"",
-        // The service switches key clicks off as it starts.
+        // The service switches key clicks off as it starts (and the settings program as it ends).
         "value-changed key=\"HKEY_CURRENT_USER\\ControlPanel\\Volume\" value=\"Key\" from=dword:00000001 to=dword:00000000",
         "value-added key=\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Morvik\" value=\"Instl\"",
         "value-added key=\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Morvik\" value=\"InstlDir\"",
@@ -141,7 +143,7 @@ TEST_F(InstallerTest, TooLittleRoomIsSaidBeforeAnythingIsCopied) {
     DWORD installer = OpenPackage();
     device.AnswerMessageBox(IDNO);
     ASSERT_EQ(device.OpenMessageBoxes(), 1);
-    EXPECT_TRUE(Logged("there is not enough room on the storage card \\\"Storage Card\\\": it needs 57 KB, and 10 KB are free"));
+    EXPECT_TRUE(Logged("there is not enough room on the storage card \\\"Storage Card\\\": it needs 72 KB, and 10 KB are free"));
     device.AnswerMessageBox(IDOK);
     EXPECT_EQ(RunUntilEnd(installer), 1u);
     EXPECT_TRUE(ChangesBesideThePackage(before).empty());
