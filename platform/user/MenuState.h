@@ -81,6 +81,10 @@ struct MenuTracking {
     // lift choose. A menu opened under a pen that is already down (a
     // tap-and-hold's context menu) stays open when that pen lifts.
     bool penOnMenu = false;
+    // The level the pen went down on, or moved into while down. A sub-menu
+    // that its pen-down opened under the pen (on a narrow screen it may open
+    // over its parent) takes nothing from that pen's lift on the same spot.
+    int penLevel = -1;
     RECT area{};             // the part of the screen the menu may cover
 };
 

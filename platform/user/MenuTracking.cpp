@@ -368,6 +368,7 @@ void OnPen(MenuTracking& tracking, UINT message, POINT at) {
     }
     if (hit.level < 0) return;
     if (message == WM_LBUTTONDOWN) {
+        tracking.penLevel = hit.level;
         CloseFrom(tracking, static_cast<size_t>(hit.level) + 1);
         OpenMenu& level = tracking.levels.back();
         if (hit.item == -2 || hit.item == -3) {
@@ -386,9 +387,11 @@ void OnPen(MenuTracking& tracking, UINT message, POINT at) {
     if (static_cast<size_t>(hit.level) + 1 != tracking.levels.size() || hit.item < 0) return;
     OpenMenu& level = tracking.levels.back();
     if (message == WM_MOUSEMOVE) {
+        tracking.penLevel = hit.level;
         Select(level, hit.item);
         return;
     }
+    if (hit.level > tracking.penLevel) return;
     const MenuObject* menu = FindMenu(level.menu);
     if (menu == nullptr || !Selectable(*menu, hit.item) || menu->items[static_cast<size_t>(hit.item)].subMenu != nullptr)
         return;

@@ -345,6 +345,40 @@ TEST_F(MenuTest, ThePenThatOpenedTheMenuChoosesNothingWhenItLifts) {
     Finish();
 }
 
+// On a narrow screen a sub-menu may open over its parent, under the pen that
+// opened it: that pen's lift chooses nothing of it; a pen that moves on into
+// it, or a tap of its own, chooses.
+TEST_F(MenuTest, ASubMenuOpenedUnderThePenTakesNothingFromItsLiftOnTheSameSpot) {
+    // A sub-menu too wide for the room on either side of its parent.
+    Program().open = [](HWND window) {
+        HMENU menu = CreatePopupMenu(), sub = CreatePopupMenu();
+        AppendMenuW(sub, MF_STRING, 2, L"A rather long first choice");
+        AppendMenuW(sub, MF_STRING, 3, L"A rather long second choice");
+        AppendMenuW(menu, MF_STRING, 1, L"Open");
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"Sort by");
+        Track(window, menu, 0, 70, 60);
+        DestroyMenu(menu);
+    };
+    Open();
+    RECT sortBy = Item(L"Sort by").rect;
+    POINT at = {(sortBy.left + sortBy.right) / 2, (sortBy.top + sortBy.bottom) / 2};
+    device->PenDown(at.x, at.y);
+    device->RunFor(20);
+    ASSERT_EQ(Levels(), 2);
+    bool over = false;
+    for (const ShownMenuItem& item : Shown())
+        over = over || (item.level == 1 && at.x >= item.rect.left && at.x < item.rect.right &&
+                        at.y >= item.rect.top && at.y < item.rect.bottom);
+    ASSERT_TRUE(over) << "the sub-menu's items lie under the pen";
+    device->PenUp(at.x, at.y);
+    device->RunFor(20);
+    EXPECT_EQ(Levels(), 2) << "still open";
+    EXPECT_TRUE(Program().Commands().empty());
+    TapItem(L"A rather long second choice");
+    EXPECT_EQ(Program().Commands(), std::vector<UINT>{3}) << "a tap of its own chooses";
+    Finish();
+}
+
 TEST_F(MenuTest, ReturnCmdGivesTheChoiceInsteadOfACommandAndNoNotifySendsNothing) {
     OpenContext(TPM_RETURNCMD | TPM_NONOTIFY);
     TapItem(L"Open");
