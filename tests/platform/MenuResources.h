@@ -1,19 +1,15 @@
 /* Resource numbers of the menus and menu bars that the stand-in's tests load,
  * with the numbers of the device's resource headers that the script needs
- * (the SHMENUBAR type, tool bar states and styles, the menu item types),
+ * (the menu item types; the SHMENUBAR type and the tool bar's states and
+ * styles are in resources/ResourceStyles.h),
  * which only the resource compiler reads: C++ has them from the platform's
  * header. #define lines only: windres and the C++ tests both read it. */
 #ifndef MORVIK_TEST_MENU_RESOURCES_H
 #define MORVIK_TEST_MENU_RESOURCES_H
 
 #ifdef RC_INVOKED
-#define SHMENUBAR RCDATA
-#define I_IMAGENONE (-2)
-#define NOMENU 0xFFFF
-#define TBSTATE_ENABLED 0x04
-#define TBSTYLE_BUTTON 0x00
-#define TBSTYLE_DROPDOWN 0x08
-#define TBSTYLE_AUTOSIZE 0x10
+/* The menu bar's names come with the programs' resource styles. */
+#include "ResourceStyles.h"
 #define MFT_RADIOCHECK 0x0200
 #define MFT_SEPARATOR 0x0800
 #define MFS_CHECKED 0x0008
