@@ -120,6 +120,9 @@ void RegisterControlClasses() {
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterListBoxClass();
+    RegisterComboBoxClass();
+    RegisterUpDownClass();
 }
 
 }  // namespace sim::user

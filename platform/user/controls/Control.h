@@ -85,5 +85,8 @@ void RegisterControlClasses();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
+void RegisterUpDownClass();
 
 }  // namespace sim::user
