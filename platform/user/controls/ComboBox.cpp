@@ -59,15 +59,7 @@ void ShowSelection(HWND window, const ComboRecord& record) {
     Redraw(window);
 }
 
-int MeasureFaceHeight(const ComboRecord& record) {
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return record.faceHeight;
-    HGDIOBJ previous = SelectObject(dc, record.font != nullptr ? static_cast<HGDIOBJ>(record.font) : GetStockObject(SYSTEM_FONT));
-    int height = FaceHeightOf(dc);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return height;
-}
+int MeasureFaceHeight(const ComboRecord& record) { return MeasureInFont(record, record.faceHeight, &FaceHeightOf); }
 
 void SetFaceHeight(HWND window, ComboRecord& record) {
     RECT outer;
@@ -175,30 +167,6 @@ int PageOf(HWND window, const ComboRecord& record) {
     return std::max(1, rows - 1);
 }
 
-int KeyTarget(HWND window, const ComboRecord& record, WPARAM key) {
-    int count = Count(record), selected = Selection(record);
-    if (count == 0) return LB_ERR;
-    if (selected < 0) return key == VK_END ? count - 1 : 0;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-        return std::max(0, selected - 1);
-    case VK_DOWN:
-    case VK_RIGHT:
-        return std::min(count - 1, selected + 1);
-    case VK_HOME:
-        return 0;
-    case VK_END:
-        return count - 1;
-    case VK_PRIOR:
-        return std::max(0, selected - PageOf(window, record));
-    case VK_NEXT:
-        return std::min(count - 1, selected + PageOf(window, record));
-    default:
-        return LB_ERR;
-    }
-}
-
 void Toggle(HWND window, ComboRecord& record) {
     if (record.dropped) CloseUp(window, record, true, "key");
     else Drop(window, record, "key", false);
@@ -224,8 +192,8 @@ void OnKeyDown(HWND window, ComboRecord& record, WPARAM key) {
     default:
         break;
     }
-    int to = KeyTarget(window, record, key);
-    if (to != LB_ERR) SelectByKey(window, record, to);
+    int to = KeyTarget(static_cast<unsigned>(key), Selection(record), Count(record), PageOf(window, record));
+    if (to != ListItems::kNone) SelectByKey(window, record, to);
 }
 
 void OnChar(HWND window, ComboRecord& record, WCHAR character) {

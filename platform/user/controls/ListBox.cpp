@@ -49,15 +49,7 @@ bool Inside(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
-int MeasureRowHeight(const ListBoxRecord& record) {
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return record.itemHeight;
-    HGDIOBJ previous = SelectObject(dc, record.font != nullptr ? static_cast<HGDIOBJ>(record.font) : GetStockObject(SYSTEM_FONT));
-    int height = RowHeightOf(dc);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return height;
-}
+int MeasureRowHeight(const ListBoxRecord& record) { return MeasureInFont(record, record.itemHeight, &RowHeightOf); }
 
 // Without LBS_NOINTEGRALHEIGHT the list box drops the part of a row at its
 // bottom; one lower than a row stays as it is.
@@ -162,31 +154,6 @@ void Scroll(HWND window, ListBoxRecord& record, int top) {
     JournalPersonAction(journaled, "control-scroll", "top=" + std::to_string(top));
 }
 
-// Where a key moves the focus to; kNone for a key that moves nothing.
-int KeyTarget(const ListLayout& layout, const ListBoxRecord& record, WPARAM key) {
-    int count = record.items.Count();
-    if (count == 0) return ListItems::kNone;
-    int caret = std::clamp(record.caret, 0, count - 1), page = std::max(1, layout.wholeRows - 1);
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-        return std::max(0, caret - 1);
-    case VK_DOWN:
-    case VK_RIGHT:
-        return std::min(count - 1, caret + 1);
-    case VK_HOME:
-        return 0;
-    case VK_END:
-        return count - 1;
-    case VK_PRIOR:
-        return std::max(0, caret - page);
-    case VK_NEXT:
-        return std::min(count - 1, caret + page);
-    default:
-        return ListItems::kNone;
-    }
-}
-
 void MoveByKey(HWND window, ListBoxRecord& record, int to) {
     DWORD style = StyleOf(window);
     if (!SelectsMany(style)) {
@@ -217,7 +184,8 @@ void OnKeyDown(HWND window, ListBoxRecord& record, WPARAM key) {
         }
         return;
     }
-    int to = KeyTarget(LayOutList(window, record), record, key);
+    ListLayout layout = LayOutList(window, record);
+    int to = KeyTarget(static_cast<unsigned>(key), record.caret, record.items.Count(), std::max(1, layout.wholeRows - 1));
     if (to != ListItems::kNone) MoveByKey(window, record, to);
 }
 

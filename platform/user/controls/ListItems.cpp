@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MorvikPlatform.h"
 #include "sim/Text.h"
 
 namespace sim::user {
@@ -14,6 +15,29 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+int KeyTarget(unsigned key, int from, int count, int page) {
+    if (count <= 0) return ListItems::kNone;
+    int last = count - 1;
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+        return from < 0 ? 0 : std::max(0, std::min(from, last) - 1);
+    case VK_DOWN:
+    case VK_RIGHT:
+        return from < 0 ? 0 : std::min(last, from + 1);
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return last;
+    case VK_PRIOR:
+        return from < 0 ? 0 : std::max(0, std::min(from, last) - page);
+    case VK_NEXT:
+        return from < 0 ? 0 : std::min(last, from + page);
+    default:
+        return ListItems::kNone;
+    }
 }
 
 int ListItems::SortedPlace(const std::wstring& text) const {

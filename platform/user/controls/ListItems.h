@@ -44,6 +44,13 @@ private:
     std::vector<ListItem> items_;
 };
 
+// Where a key moves in a list of `count` items from item `from` (kNone: from
+// none, when the first key goes to the first item, End to the last): Up or
+// Left one back, Down or Right one on, Home and End to the ends, PageUp and
+// PageDown by `page`, never past the ends. kNone for an empty list or a key
+// that moves nothing.
+int KeyTarget(unsigned key, int from, int count, int page);
+
 // Compares two texts as a sorted list does: without regard to case.
 int CompareNoCase(const std::wstring& a, const std::wstring& b);
 
