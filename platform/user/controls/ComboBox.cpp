@@ -10,7 +10,8 @@
 // or with the keys: Up and Down move the selection in the open list, and
 // Enter, F4 or Alt with an arrow close it keeping what was chosen. Escape, a
 // tap outside the list (the face included; the tap goes nowhere else) and
-// the focus going elsewhere close it as a cancel. While the list is closed,
+// the focus going elsewhere (or the combo box hidden or disabled) close it
+// as a cancel. While the list is closed,
 // Up, Down, Home, End, PageUp, PageDown and a letter change the selection
 // directly.
 //
@@ -348,6 +349,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         else Drop(window, *record, "pen", true);
         return 0;
     case WM_ENABLE:
+    case WM_SHOWWINDOW:
         if (!wParam) CloseUp(window, *record, false, nullptr);
         return ControlDefault(window, message, wParam, lParam);
     case WM_SETFOCUS:

@@ -50,7 +50,7 @@ void ComboRecord::VisibleTexts(HWND window, std::vector<VisibleText>* texts) con
     if (self == nullptr || listWindow == nullptr || items == nullptr) return;
     POINT here = ClientOrigin(*self), there = ClientOrigin(*listWindow);
     std::vector<VisibleText> shown;
-    items->VisibleTexts(list, &shown);
+    ShownItems(list, *items, &shown);
     for (VisibleText& text : shown) {
         int dx = there.x - here.x, dy = there.y - here.y;
         text.rect = RECT{text.rect.left + dx, text.rect.top + dy, text.rect.right + dx, text.rect.bottom + dy};

@@ -94,14 +94,18 @@ RECT ItemRect(const ListLayout& layout, const ListBoxRecord& record, int index) 
     return RECT{layout.rows.left, top, layout.rows.right, top + layout.itemHeight};
 }
 
-void ListBoxRecord::VisibleTexts(HWND window, std::vector<VisibleText>* texts) const {
-    ListLayout layout = LayOutList(window, *this);
-    for (int index = top; index < items.Count(); ++index) {
-        RECT row = ItemRect(layout, *this, index);
+void ShownItems(HWND window, const ListBoxRecord& record, std::vector<VisibleText>* texts) {
+    ListLayout layout = LayOutList(window, record);
+    for (int index = record.top; index < record.items.Count(); ++index) {
+        RECT row = ItemRect(layout, record, index);
         if (row.top >= layout.rows.bottom) break;
         row.bottom = std::min(row.bottom, layout.rows.bottom);
-        texts->push_back(VisibleText{items.At(index).text, row, index});
+        texts->push_back(VisibleText{record.items.At(index).text, row, index});
     }
+}
+
+void ListBoxRecord::VisibleTexts(HWND window, std::vector<VisibleText>* texts) const {
+    if (combo == nullptr) ShownItems(window, *this, texts);
 }
 
 void PaintListBox(HWND window, const ListBoxRecord& record, HDC dc, const RECT& client, HBRUSH brush) {

@@ -34,8 +34,12 @@ struct ListBoxRecord : ControlRecord {
     int grabOffset = 0;               // where on the thumb the pen took it
     bool fitting = false;             // the list box is making its height whole rows
 
+    // A combo box's list leaves its items to its combo box, which shows them as its own.
     void VisibleTexts(HWND window, std::vector<VisibleText>* texts) const override;
 };
+
+// The items that show, with their rows.
+void ShownItems(HWND window, const ListBoxRecord& record, std::vector<VisibleText>* texts);
 
 // Where the parts of a list box lie in its client area.
 struct ListLayout {

@@ -30,6 +30,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "device/Locales.h"
 #include "sim/Device.h"
 #include "sim/Journal.h"
 #include "sim/Text.h"
@@ -43,6 +44,7 @@ namespace {
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 500;
 constexpr UINT kRepeatMs = 100;
+constexpr LCID kEnglish = 0x09;  // the primary language of an LCID
 
 struct UpDownRecord : ControlRecord {
     int lower = 100, upper = 0, position = 0;
@@ -74,8 +76,12 @@ std::wstring Format(const UpDownRecord& record, DWORD style) {
     }
     wsprintfW(buffer, L"%d", std::abs(record.position));
     std::wstring digits = buffer, text;
+    bool grouped = digits.size() > 3 && !(style & UDS_NOTHOUSANDS);
+    // The profiles' locales do not say how they group digits; English does it with commas.
+    if (grouped && (device::DeviceLcid(Dev()) & 0x3FF) != kEnglish)
+        Dev().NoteUnmodelled("msctls_updown32", "the digit grouping of locale " + Hex(device::DeviceLcid(Dev()), 4));
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0 && !(style & UDS_NOTHOUSANDS)) text += L',';
+        if (i > 0 && (digits.size() - i) % 3 == 0 && grouped) text += L',';
         text += digits[i];
     }
     return record.position < 0 ? L"-" + text : text;
@@ -213,6 +219,8 @@ LRESULT CALLBACK BuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lPara
     if (record == nullptr) return DefWindowProcW(buddy, message, wParam, lParam);
     bool horizontal = (StyleOf(upDown) & UDS_HORZ) != 0;
     WPARAM upKey = horizontal ? VK_RIGHT : VK_UP, downKey = horizontal ? VK_LEFT : VK_DOWN;
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && (StyleOf(upDown) & UDS_EXPANDABLE))
+        Dev().NoteUnmodelled("msctls_updown32", "UDS_EXPANDABLE (the buddy's items in a list of the whole screen)");
     if ((message == WM_KEYDOWN || message == WM_KEYUP) && (wParam == upKey || wParam == downKey)) {
         if (message == WM_KEYDOWN) Step(upDown, *record, wParam == upKey ? 1 : -1, 1, "key");
         else TellParent(upDown, *record, SB_ENDSCROLL);

@@ -91,6 +91,7 @@ TEST_F(ComboBoxTest, ATapDropsTheListOverTheDialogAndATapOnAnItemChoosesIt) {
     EXPECT_EQ(list.left, face.left);
     EXPECT_GE(list.right, face.right);
     EXPECT_TRUE(sim::user::FindWindowRecord(List(combo))->exStyle & WS_EX_TOPMOST);
+    EXPECT_TRUE(TextsOf(List(combo)).empty()) << "the combo box shows its list's items as its own, once";
     // What the person sees: the face, then the items of the open list.
     std::vector<std::wstring> seen = WordsOf(combo);
     ASSERT_GE(seen.size(), 3u);
@@ -185,6 +186,11 @@ TEST_F(ComboBoxTest, TheFaceKeepsItsHeightAndTheListTakesTheRoomGivenAboveTheFac
     EXPECT_LT(rows, 8) << "fewer rows than items: it scrolls";
     EXPECT_EQ(WordsOf(combo).size(), 1u + rows);
     EXPECT_EQ(Told(), std::vector<int>{CBN_DROPDOWN}) << "the program's drop tells the parent too";
+    // The open list's scroll bar scrolls it and leaves it open.
+    Tap(POINT{list.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2, list.bottom - 1 - GetSystemMetrics(SM_CYVSCROLL) / 2});
+    EXPECT_TRUE(Dropped());
+    EXPECT_EQ(WordsOf(combo)[1], L"Yellow");
+    EXPECT_TRUE(Logged("person control-scroll window=\"Combos\" class=COMBOBOX id=10 top=2"));
     Send(kCombo, CB_SHOWDROPDOWN, FALSE);
     EXPECT_EQ(Told(), (std::vector<int>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
 
@@ -224,6 +230,11 @@ TEST_F(ComboBoxTest, TheListClosesWhenTheFocusLeavesAndTheComboBoxAsksTheDialogF
     EXPECT_TRUE(withEnter & DLGC_WANTMESSAGE);
     EXPECT_FALSE(withEscape & DLGC_WANTMESSAGE) << "closed, Escape is the dialog's";
     EXPECT_TRUE(withEnter & DLGC_WANTARROWS);
+    // Hidden, the combo box takes its list away; a dialog that ends with a list open takes it with it.
+    Send(kCombo, CB_SHOWDROPDOWN, TRUE);
+    device.Call([&] { ShowWindow(combo, SW_HIDE); });
+    EXPECT_FALSE(Dropped());
+    Send(kLow, CB_SHOWDROPDOWN, TRUE);
     CloseModal();
 }
 
