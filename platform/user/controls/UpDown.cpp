@@ -172,15 +172,16 @@ void Step(HWND window, UpDownRecord& record, int direction, int increment, const
     bool refused = NotifyParent(window, change.hdr) != 0;
     if (FindWindowRecord(window) == nullptr) return;
     bool moved = !refused && Offset(window, record, change.iDelta, low, high);
+    JournalPersonAction(window, "control-spin",
+                        std::string("step=") + (direction > 0 ? "up" : "down") + " pos=" + std::to_string(record.position) +
+                            (refused ? " refused=yes" : "") + " by=" + by);
+    // The buddy's change reaches the parent, which may take the up-down away.
     if (moved && list) {
         SendMessageW(record.buddy, LB_SETCURSEL, static_cast<WPARAM>(record.position), 0);
         Notify(record.buddy, LBN_SELCHANGE);
     } else if (moved) {
         WriteBuddy(window, record);
     }
-    JournalPersonAction(window, "control-spin",
-                        std::string("step=") + (direction > 0 ? "up" : "down") + " pos=" + std::to_string(record.position) +
-                            (refused ? " refused=yes" : "") + " by=" + by);
     if (FindWindowRecord(window) != nullptr) TellParent(window, record, SB_THUMBPOSITION);
 }
 
@@ -306,6 +307,7 @@ void OnPenDown(HWND window, UpDownRecord& record, POINT point) {
     int arrow = ArrowAt(window, point);
     if (arrow == 0 || !IsWindowEnabled(window)) return;
     if (IsClass(record.buddy, L"EDIT") || IsClass(record.buddy, L"LISTBOX")) SetFocus(record.buddy);
+    if (FindWindowRecord(window) == nullptr) return;
     SetCapture(window);
     record.held = arrow;
     record.over = true;
