@@ -4,7 +4,11 @@
 // its children; lParam is the point in that window's client coordinates
 // (negative to the left of or above it, as a captured pen may be). A touch on
 // a top-level window that is not in front brings it to the front first, as the
-// device's shell does for a tap.
+// device's shell does for a tap. A second touch on a window whose class has
+// CS_DBLCLKS, within the double-tap time and a few pixels of the first, comes
+// as WM_LBUTTONDBLCLK.
+#include <cstdlib>
+
 #include "device/DisplayState.h"
 #include "sim/Device.h"
 #include "user/UserInternal.h"
@@ -48,6 +52,25 @@ HWND WindowAt(const UserState& state, int x, int y) {
     return nullptr;
 }
 
+constexpr Ms kDoubleTapMs = 500;
+
+// WM_LBUTTONDOWN, or WM_LBUTTONDBLCLK for the second of two touches close
+// together on a window that asks for them.
+UINT TouchMessage(Device& device, UserState& state, const Window& window, int x, int y) {
+    UserState::Touch& last = state.lastTouch;
+    Ms now = device.scheduler.Now();
+    bool wanted = (window.windowClass->style & CS_DBLCLKS) != 0;
+    bool second = wanted && last.window == window.handle && now - last.time <= kDoubleTapMs &&
+                  std::abs(x - last.point.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                  std::abs(y - last.point.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK);
+    if (second) {
+        last = UserState::Touch{};
+        return WM_LBUTTONDBLCLK;
+    }
+    last = wanted ? UserState::Touch{window.handle, POINT{x, y}, now} : UserState::Touch{};
+    return WM_LBUTTONDOWN;
+}
+
 void BringToFront(UserState& state, HWND target) {
     HWND top = TopLevelOf(target);
     Window* topWindow = FindWindowRecord(top);
@@ -73,6 +96,7 @@ void PersonPen(Device& device, UINT message, int x, int y) {
     Window* window = FindWindowRecord(target);
     if (window == nullptr || window->thread == nullptr) return;
     POINT origin = ClientOrigin(*window);
+    if (message == WM_LBUTTONDOWN) message = TouchMessage(device, state, *window, x, y);
     PostInput(*window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x - origin.x, y - origin.y));
 }
 

@@ -201,6 +201,13 @@ struct UserState {
     std::map<int, Scheduler::EventId> repeats;  // key repeat events of held buttons
     POINT lastPoint{};
     bool penDown = false;        // the pen touches the screen
+    // The last touch of the pen that could begin a double tap (user/Pen.cpp).
+    struct Touch {
+        HWND window = nullptr;
+        POINT point{};
+        Ms time = 0;
+    };
+    Touch lastTouch;
     std::vector<std::shared_ptr<MessageBoxState>> boxes;  // open, newest last
     std::deque<int> queuedAnswers;
     std::map<const Process*, UserAccount> abandoned;      // left behind by ended threads

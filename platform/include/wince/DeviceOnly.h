@@ -496,6 +496,10 @@ DWORD WINAPI RasEnumConnectionsW(LPRASCONNW connections, LPDWORD bufferSize, LPD
 #define BTH_CONNECTABLE 1
 #define BTH_DISCOVERABLE 2
 
+// ---- the common controls: the Smartphone's up-down styles ----
+#define UDS_EXPANDABLE 0x0200
+#define UDS_NOSCROLL 0x0400
+
 // ---- telephony: the device's TAPI is wide only ----
 LONG WINAPI lineInitialize(LPHLINEAPP lineApp, HINSTANCE instance, LINECALLBACK callback, LPCWSTR appName,
                            LPDWORD numDevs);

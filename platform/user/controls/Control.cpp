@@ -114,12 +114,25 @@ void JournalPersonAction(HWND control, const char* kind, const std::string& deta
                     std::to_string(window->id) + " " + details);
 }
 
+int MeasureInFont(const ControlRecord& record, int fallback, const std::function<int(HDC)>& measure) {
+    HDC dc = GetDC(nullptr);
+    if (dc == nullptr) return fallback;
+    HGDIOBJ previous = SelectObject(dc, record.font != nullptr ? static_cast<HGDIOBJ>(record.font) : GetStockObject(SYSTEM_FONT));
+    int result = measure(dc);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return result;
+}
+
 int ScaleOf(HDC dc) { return std::max(1, (dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 96) / 96); }
 
 void RegisterControlClasses() {
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterListBoxClass();
+    RegisterComboBoxClass();
+    RegisterUpDownClass();
 }
 
 }  // namespace sim::user

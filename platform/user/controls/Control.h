@@ -87,9 +87,16 @@ void JournalPersonAction(HWND control, const char* kind, const std::string& deta
 // Sizes of a 96-dpi screen are multiplied by this.
 int ScaleOf(HDC dc);
 
+// What `measure` finds with the control's font (the system font without one)
+// selected into a DC of the screen; `fallback` when there is no DC.
+int MeasureInFont(const ControlRecord& record, int fallback, const std::function<int(HDC)>& measure);
+
 void RegisterControlClasses();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
+void RegisterUpDownClass();
 
 }  // namespace sim::user

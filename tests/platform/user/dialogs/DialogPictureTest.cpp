@@ -42,13 +42,8 @@ TEST(DialogPictureTest, EachControlInItsStatesOnTheSmallAndTheLargeScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         sim::Device device;
-        std::string error;
-        ASSERT_TRUE(device.Boot(sim::Device::ProfilesFolder() + "/" + c.profile, TestDeviceFolder("pictures"), true, &error))
-            << error;
-        InstallDialogProgram(device);
-        Heard() = DialogLog{};
+        if (!BootForPictures(device, c.profile)) return;
         Heard().handle = &SetUpGallery;
-        device.RunFor(1000);
         DWORD process = StartDialogProgram(device, [](HINSTANCE instance) {
             DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_GALLERY), nullptr, &RecordingDialogProc, 0);
         });
@@ -56,9 +51,7 @@ TEST(DialogPictureTest, EachControlInItsStatesOnTheSmallAndTheLargeScreen) {
         EXPECT_TRUE(MatchesPicture(sim::gdi::Screen(device), c.picture));
         device.TypeKey(VK_ESCAPE);
         device.RunFor(100);
-        EXPECT_FALSE(device.Running(process));
-        EXPECT_TRUE(device.Leaks().empty()) << device.journal.Text();
-        EXPECT_EQ(device.Unmodelled(), 0) << device.journal.Text();
+        ExpectProgramEnded(device, process);
         Heard() = DialogLog{};
     }
 }

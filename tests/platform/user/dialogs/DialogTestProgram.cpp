@@ -132,6 +132,23 @@ void TypeText(sim::Device& device, const std::wstring& text) {
     }
 }
 
+bool BootForPictures(sim::Device& device, const char* profile) {
+    std::string error;
+    bool booted = device.Boot(sim::Device::ProfilesFolder() + "/" + profile, TestDeviceFolder("pictures"), true, &error);
+    EXPECT_TRUE(booted) << error;
+    if (!booted) return false;
+    InstallDialogProgram(device);
+    Heard() = DialogLog{};
+    device.RunFor(1000);
+    return true;
+}
+
+void ExpectProgramEnded(sim::Device& device, DWORD process) {
+    EXPECT_FALSE(device.Running(process));
+    EXPECT_TRUE(device.Leaks().empty()) << device.journal.Text();
+    EXPECT_EQ(device.Unmodelled(), 0) << device.journal.Text();
+}
+
 void DialogFixture::SetUp() {
     Heard() = DialogLog{};
     sim::Profile profile;

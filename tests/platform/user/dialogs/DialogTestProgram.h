@@ -72,6 +72,13 @@ void EndOwner(HWND owner, HINSTANCE instance);
 // Types a text of lower-case letters, digits and blanks, a key for each.
 void TypeText(sim::Device& device, const std::wstring& text);
 
+// For pictures: a device of one of the shipped profiles with the dialog
+// program installed, its clock run on past the start of its own programs,
+// and nothing heard yet; false (with a failure) when it did not boot.
+bool BootForPictures(sim::Device& device, const char* profile);
+// The end of a run: the program ended, leaving nothing open and calling nothing unmodelled.
+void ExpectProgramEnded(sim::Device& device, DWORD process);
+
 // A device with the dialog program installed, on a small Pocket PC profile.
 struct DialogFixture : ::testing::Test {
     sim::Device device;
