@@ -26,6 +26,7 @@
 #include "hostwin/Resources.h"
 #include "hostwin/Dialogs.h"
 #include "hostwin/Controls.h"
+#include "hostwin/ListView.h"
 #include "hostwin/Shell.h"
 #include "hostwin/ToolBar.h"
 #include "hostwin/Tapi.h"
