@@ -132,6 +132,7 @@ void RegisterControlClasses() {
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterListViewClass();
 }
 
 }  // namespace sim::user

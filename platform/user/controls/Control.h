@@ -102,5 +102,6 @@ void RegisterControlClasses();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();
+void RegisterListViewClass();
 
 }  // namespace sim::user
