@@ -1,7 +1,7 @@
 // The common controls' list view as the host build sees it: the class
 // "SysListView32", its styles, messages, records and the notifications it
-// sends its parent in WM_NOTIFY, the helper macros programs write its
-// messages with, and InitCommonControlsEx. The records are the device's
+// sends its parent in WM_NOTIFY, the helpers programs write its messages
+// with, and InitCommonControlsEx. The records are the device's
 // (WCHAR texts, lParam as wide as a pointer). Plain C++03: product code
 // includes this through MorvikPlatform.h.
 #ifndef HOSTWIN_LISTVIEW_H
@@ -11,6 +11,7 @@
 #include "WinConstants.h"
 #include "Dialogs.h"
 #include "Gdi.h"
+#include "WinApi.h"
 
 // ---- the common controls ----
 typedef struct tagINITCOMMONCONTROLSEX {
@@ -282,63 +283,80 @@ typedef struct tagNMLVCACHEHINT {
 } NMLVCACHEHINT, *LPNMLVCACHEHINT;
 
 // ---- the messages as programs write them ----
-#define ListView_GetItemCount(w) (int)SendMessageW((w), LVM_GETITEMCOUNT, 0, 0)
-#define ListView_SetItemCount(w, count) (void)SendMessageW((w), LVM_SETITEMCOUNT, (WPARAM)(count), 0)
-#define ListView_SetItemCountEx(w, count, flags) \
-    (void)SendMessageW((w), LVM_SETITEMCOUNT, (WPARAM)(count), (LPARAM)(flags))
-#define ListView_EnsureVisible(w, i, partialOk) \
-    (BOOL)SendMessageW((w), LVM_ENSUREVISIBLE, (WPARAM)(i), (LPARAM)(partialOk))
-#define ListView_SetItemState(w, i, data, mask)                                   \
-    {                                                                             \
-        LVITEMW listViewItem_;                                                    \
-        listViewItem_.stateMask = (mask);                                         \
-        listViewItem_.state = (data);                                             \
-        SendMessageW((w), LVM_SETITEMSTATE, (WPARAM)(i), (LPARAM)&listViewItem_); \
-    }
-#define ListView_GetItemState(w, i, mask) (UINT)SendMessageW((w), LVM_GETITEMSTATE, (WPARAM)(i), (LPARAM)(mask))
-#define ListView_GetNextItem(w, start, flags) \
-    (int)SendMessageW((w), LVM_GETNEXTITEM, (WPARAM)(start), (LPARAM)(flags))
-#define ListView_GetSelectedCount(w) (UINT)SendMessageW((w), LVM_GETSELECTEDCOUNT, 0, 0)
-#define ListView_Update(w, i) (BOOL)SendMessageW((w), LVM_UPDATE, (WPARAM)(i), 0)
-#define ListView_RedrawItems(w, first, last) \
-    (BOOL)SendMessageW((w), LVM_REDRAWITEMS, (WPARAM)(first), (LPARAM)(last))
-#define ListView_InsertColumn(w, i, column) \
-    (int)SendMessageW((w), LVM_INSERTCOLUMNW, (WPARAM)(i), (LPARAM)(const LVCOLUMNW*)(column))
-#define ListView_SetColumnWidth(w, i, cx) (BOOL)SendMessageW((w), LVM_SETCOLUMNWIDTH, (WPARAM)(i), (LPARAM)(cx))
-#define ListView_GetColumnWidth(w, i) (int)SendMessageW((w), LVM_GETCOLUMNWIDTH, (WPARAM)(i), 0)
-#define ListView_SetImageList(w, list, which) \
-    (HIMAGELIST)SendMessageW((w), LVM_SETIMAGELIST, (WPARAM)(which), (LPARAM)(HIMAGELIST)(list))
-#define ListView_GetImageList(w, which) (HIMAGELIST)SendMessageW((w), LVM_GETIMAGELIST, (WPARAM)(which), 0)
-#define ListView_SetExtendedListViewStyle(w, style) \
-    (DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(style))
-#define ListView_SetExtendedListViewStyleEx(w, mask, style) \
-    (DWORD)SendMessageW((w), LVM_SETEXTENDEDLISTVIEWSTYLE, (WPARAM)(mask), (LPARAM)(style))
-#define ListView_GetExtendedListViewStyle(w) (DWORD)SendMessageW((w), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)
-#define ListView_InsertItem(w, item) (int)SendMessageW((w), LVM_INSERTITEMW, 0, (LPARAM)(const LVITEMW*)(item))
-#define ListView_SetItem(w, item) (BOOL)SendMessageW((w), LVM_SETITEMW, 0, (LPARAM)(const LVITEMW*)(item))
-#define ListView_GetItem(w, item) (BOOL)SendMessageW((w), LVM_GETITEMW, 0, (LPARAM)(LVITEMW*)(item))
-#define ListView_SetItemText(w, i, subItem, text)                                \
-    {                                                                            \
-        LVITEMW listViewItem_;                                                   \
-        listViewItem_.iSubItem = (subItem);                                      \
-        listViewItem_.pszText = (text);                                          \
-        SendMessageW((w), LVM_SETITEMTEXTW, (WPARAM)(i), (LPARAM)&listViewItem_); \
-    }
-#define ListView_GetItemText(w, i, subItem, text, size)                          \
-    {                                                                            \
-        LVITEMW listViewItem_;                                                   \
-        listViewItem_.iSubItem = (subItem);                                      \
-        listViewItem_.cchTextMax = (size);                                       \
-        listViewItem_.pszText = (text);                                          \
-        SendMessageW((w), LVM_GETITEMTEXTW, (WPARAM)(i), (LPARAM)&listViewItem_); \
-    }
-#define ListView_DeleteItem(w, i) (BOOL)SendMessageW((w), LVM_DELETEITEM, (WPARAM)(i), 0)
-#define ListView_DeleteAllItems(w) (BOOL)SendMessageW((w), LVM_DELETEALLITEMS, 0, 0)
-#define ListView_GetItemRect(w, i, rect, part) \
-    (BOOL)SendMessageW((w), LVM_GETITEMRECT, (WPARAM)(i), ((rect) != NULL ? ((rect)->left = (part), (LPARAM)(RECT*)(rect)) : 0))
-#define ListView_HitTest(w, info) (int)SendMessageW((w), LVM_HITTEST, 0, (LPARAM)(LVHITTESTINFO*)(info))
-#define ListView_GetTopIndex(w) (int)SendMessageW((w), LVM_GETTOPINDEX, 0, 0)
-#define ListView_GetCountPerPage(w) (int)SendMessageW((w), LVM_GETCOUNTPERPAGE, 0, 0)
-#define ListView_Scroll(w, dx, dy) (BOOL)SendMessageW((w), LVM_SCROLL, (WPARAM)(int)(dx), (LPARAM)(int)(dy))
+// The device's SDK writes these as macros; here they are functions of the
+// same names and arguments, whose answer a caller may leave unread.
+inline int ListView_GetItemCount(HWND w) { return (int)SendMessageW(w, LVM_GETITEMCOUNT, 0, 0); }
+inline void ListView_SetItemCount(HWND w, int count) { SendMessageW(w, LVM_SETITEMCOUNT, (WPARAM)count, 0); }
+inline void ListView_SetItemCountEx(HWND w, int count, DWORD flags) {
+    SendMessageW(w, LVM_SETITEMCOUNT, (WPARAM)count, (LPARAM)flags);
+}
+inline BOOL ListView_EnsureVisible(HWND w, int i, BOOL partialOk) {
+    return (BOOL)SendMessageW(w, LVM_ENSUREVISIBLE, (WPARAM)i, (LPARAM)partialOk);
+}
+inline void ListView_SetItemState(HWND w, int i, UINT data, UINT mask) {
+    LVITEMW item;
+    item.stateMask = mask;
+    item.state = data;
+    SendMessageW(w, LVM_SETITEMSTATE, (WPARAM)i, (LPARAM)&item);
+}
+inline UINT ListView_GetItemState(HWND w, int i, UINT mask) {
+    return (UINT)SendMessageW(w, LVM_GETITEMSTATE, (WPARAM)i, (LPARAM)mask);
+}
+inline int ListView_GetNextItem(HWND w, int start, UINT flags) {
+    return (int)SendMessageW(w, LVM_GETNEXTITEM, (WPARAM)start, (LPARAM)flags);
+}
+inline UINT ListView_GetSelectedCount(HWND w) { return (UINT)SendMessageW(w, LVM_GETSELECTEDCOUNT, 0, 0); }
+inline BOOL ListView_Update(HWND w, int i) { return (BOOL)SendMessageW(w, LVM_UPDATE, (WPARAM)i, 0); }
+inline BOOL ListView_RedrawItems(HWND w, int first, int last) {
+    return (BOOL)SendMessageW(w, LVM_REDRAWITEMS, (WPARAM)first, (LPARAM)last);
+}
+inline int ListView_InsertColumn(HWND w, int i, const LVCOLUMNW* column) {
+    return (int)SendMessageW(w, LVM_INSERTCOLUMNW, (WPARAM)i, (LPARAM)column);
+}
+inline BOOL ListView_SetColumnWidth(HWND w, int i, int cx) {
+    return (BOOL)SendMessageW(w, LVM_SETCOLUMNWIDTH, (WPARAM)i, (LPARAM)cx);
+}
+inline int ListView_GetColumnWidth(HWND w, int i) { return (int)SendMessageW(w, LVM_GETCOLUMNWIDTH, (WPARAM)i, 0); }
+inline HIMAGELIST ListView_SetImageList(HWND w, HIMAGELIST list, int which) {
+    return (HIMAGELIST)SendMessageW(w, LVM_SETIMAGELIST, (WPARAM)which, (LPARAM)list);
+}
+inline HIMAGELIST ListView_GetImageList(HWND w, int which) {
+    return (HIMAGELIST)SendMessageW(w, LVM_GETIMAGELIST, (WPARAM)which, 0);
+}
+inline DWORD ListView_SetExtendedListViewStyle(HWND w, DWORD style) {
+    return (DWORD)SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)style);
+}
+inline DWORD ListView_SetExtendedListViewStyleEx(HWND w, DWORD mask, DWORD style) {
+    return (DWORD)SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, (WPARAM)mask, (LPARAM)style);
+}
+inline DWORD ListView_GetExtendedListViewStyle(HWND w) {
+    return (DWORD)SendMessageW(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+}
+inline int ListView_InsertItem(HWND w, const LVITEMW* item) { return (int)SendMessageW(w, LVM_INSERTITEMW, 0, (LPARAM)item); }
+inline BOOL ListView_SetItem(HWND w, const LVITEMW* item) { return (BOOL)SendMessageW(w, LVM_SETITEMW, 0, (LPARAM)item); }
+inline BOOL ListView_GetItem(HWND w, LVITEMW* item) { return (BOOL)SendMessageW(w, LVM_GETITEMW, 0, (LPARAM)item); }
+inline void ListView_SetItemText(HWND w, int i, int subItem, LPWSTR text) {
+    LVITEMW item;
+    item.iSubItem = subItem;
+    item.pszText = text;
+    SendMessageW(w, LVM_SETITEMTEXTW, (WPARAM)i, (LPARAM)&item);
+}
+inline void ListView_GetItemText(HWND w, int i, int subItem, LPWSTR text, int size) {
+    LVITEMW item;
+    item.iSubItem = subItem;
+    item.cchTextMax = size;
+    item.pszText = text;
+    SendMessageW(w, LVM_GETITEMTEXTW, (WPARAM)i, (LPARAM)&item);
+}
+inline BOOL ListView_DeleteItem(HWND w, int i) { return (BOOL)SendMessageW(w, LVM_DELETEITEM, (WPARAM)i, 0); }
+inline BOOL ListView_DeleteAllItems(HWND w) { return (BOOL)SendMessageW(w, LVM_DELETEALLITEMS, 0, 0); }
+inline BOOL ListView_GetItemRect(HWND w, int i, RECT* rect, int part) {
+    if (rect != NULL) rect->left = part;
+    return (BOOL)SendMessageW(w, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)rect);
+}
+inline int ListView_HitTest(HWND w, LVHITTESTINFO* info) { return (int)SendMessageW(w, LVM_HITTEST, 0, (LPARAM)info); }
+inline int ListView_GetTopIndex(HWND w) { return (int)SendMessageW(w, LVM_GETTOPINDEX, 0, 0); }
+inline int ListView_GetCountPerPage(HWND w) { return (int)SendMessageW(w, LVM_GETCOUNTPERPAGE, 0, 0); }
+inline BOOL ListView_Scroll(HWND w, int dx, int dy) { return (BOOL)SendMessageW(w, LVM_SCROLL, (WPARAM)dx, (LPARAM)dy); }
 
 #endif
