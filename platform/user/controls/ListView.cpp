@@ -12,7 +12,8 @@
 // the parent with the row. A touch below the rows deselects them. A touch on
 // a column title tells the parent LVN_COLUMNCLICK (not with
 // LVS_NOSORTHEADER). The scroll bar scrolls by a row at its arrows, by a page
-// on its track and with its thumb dragged.
+// on its track (once a touch: a held arrow does not repeat) and with its
+// thumb dragged.
 //
 // The program's messages are the LVM_* ones of ListView.h. Not modelled,
 // and noted as such: the other views (icon, small icon, list), sorting,
