@@ -294,6 +294,7 @@ const Rule kRules[] = {
     {"metrics", "#", CheckNumber, 0, 4096},  // a metric by its index
     {"input", "repeat_delay_ms", CheckTime, 1, 60000},
     {"input", "repeat_rate_ms", CheckTime, 1, 60000},
+    {"input", "hold_ms", CheckTime, 1, 60000},
     {"loader", "missing", CheckExports},
     {"shell", "volume", CheckNumber, 0, 1000},
     {"shell", "volume_maximum", CheckNumber, 1, 1000},

@@ -31,6 +31,7 @@
 #include "hostwin/ListBoxes.h"
 #include "hostwin/ScrollBars.h"
 #include "hostwin/UpDown.h"
+#include "hostwin/ListView.h"
 #include "hostwin/Shell.h"
 #include "hostwin/ToolBar.h"
 #include "hostwin/Tapi.h"

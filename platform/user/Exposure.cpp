@@ -17,7 +17,33 @@ bool SamePlace(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The window paints again what it shows of `parts` (screen coordinates):
+// its frame where they reach it, its client area with erase.
+void Expose(Window& window, const gdi::RectList& parts) {
+    POINT origin = ClientOrigin(window);
+    RECT client = ClientRect(window);
+    if (!gdi::Subtract(parts, gdi::Offset({client}, origin.x, origin.y)).empty()) InvalidateFrame(window);
+    Invalidate(window, gdi::Offset(parts, -origin.x, -origin.y), true);
+}
+
+// The windows that paint, as handles: the table may change while they are invalidated.
+std::vector<HWND> PaintedWindows() {
+    std::vector<HWND> handles;
+    for (auto& [value, window] : State().windows)
+        if (Painted(*window)) handles.push_back(window->handle);
+    return handles;
+}
+
 }  // namespace
+
+void ExposeScreenArea(const RECT& area) {
+    for (HWND handle : PaintedWindows()) {
+        Window* window = FindWindowRecord(handle);
+        if (window == nullptr || !Painted(*window)) continue;
+        gdi::RectList seen = gdi::Clip(VisibleRegion(*window, false), area);
+        if (!seen.empty()) Expose(*window, seen);
+    }
+}
 
 ExposureGuard::ExposureGuard(bool active) : active_(active && Device::Current() != nullptr && Dev().user) {
     if (!active_) return;
@@ -27,10 +53,7 @@ ExposureGuard::ExposureGuard(bool active) : active_(active && Device::Current() 
 
 ExposureGuard::~ExposureGuard() {
     if (!active_) return;
-    std::vector<HWND> handles;
-    for (auto& [value, window] : State().windows)
-        if (Painted(*window)) handles.push_back(window->handle);
-    for (HWND handle : handles) {
+    for (HWND handle : PaintedWindows()) {
         Window* window = FindWindowRecord(handle);
         if (window == nullptr || !Painted(*window)) continue;
         gdi::RectList now = VisibleRegion(*window, false);
@@ -39,11 +62,7 @@ ExposureGuard::~ExposureGuard() {
         auto seen = before_.find(handle);
         gdi::RectList gained = now;
         if (seen != before_.end() && SamePlace(seen->second.place, place)) gained = gdi::Subtract(now, seen->second.region);
-        if (gained.empty()) continue;
-        POINT origin = ClientOrigin(*window);
-        RECT client = ClientRect(*window);
-        if (!gdi::Subtract(gained, gdi::Offset({client}, origin.x, origin.y)).empty()) InvalidateFrame(*window);
-        Invalidate(*window, gdi::Offset(gained, -origin.x, -origin.y), true);
+        if (!gained.empty()) Expose(*window, gained);
     }
 }
 

@@ -309,10 +309,10 @@ bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG*
     return false;
 }
 
-void WaitForMessages(ThreadUserState& queue) {
+void WaitForMessages(ThreadUserState& queue, Ms until) {
     Device& device = Dev();
     WaitFlag waiting(queue.waitingForMessages);
-    device.scheduler.Block(NextTimerMoment(queue, device.scheduler.Now()));
+    device.scheduler.Block(std::min(until, NextTimerMoment(queue, device.scheduler.Now())));
 }
 
 void ReleaseWindowTimers(HWND handle) {

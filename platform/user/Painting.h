@@ -53,6 +53,10 @@ LRESULT EraseBackground(Window& window, HDC dc);
 void WatchForeground(HWND window);
 void ForegroundChanged();
 
+// Every window paints again what it shows of a part of the screen that was
+// drawn over from outside the windows (the shell's tap-and-hold dots).
+void ExposeScreenArea(const RECT& area);
+
 // Around a change of the windows' places: notes what of every window can be
 // seen before and, when it goes, invalidates with erase what each window
 // gained (the part uncovered), or the whole of a window that moved or

@@ -63,7 +63,9 @@ struct Filter {
     UINT first = 0, last = 0;
 };
 bool TakeMessage(ThreadUserState& queue, const Filter& filter, bool remove, MSG* message);
-void WaitForMessages(ThreadUserState& queue);
+// Blocks until something is there for the thread to take, a timer of its
+// is due, or the running time reaches `until`.
+void WaitForMessages(ThreadUserState& queue, Ms until = kNever);
 void ReleaseWindowTimers(HWND window);
 
 // Parameters that point into the sender (PointerParams.cpp).

@@ -7,6 +7,7 @@
 
 #include "WinTypes.h"
 #include "WinConstants.h"
+#include "Dialogs.h"  // NMHDR
 
 #ifndef GUID_DEFINED
 #define GUID_DEFINED
@@ -220,5 +221,36 @@ BOOL WINAPI SHSipInfo(UINT action, UINT param, PVOID data, UINT winIni);
 // The folder's path into a buffer of MAX_PATH characters, created first when
 // create is set; FALSE for a folder the device has no path for.
 BOOL WINAPI SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
+
+// ---- tap and hold (aygshell): the red dots, then the context menu ----
+// SHRecognizeGesture is called on a touch of the pen (ptDown in hwndClient's
+// client coordinates) and returns once the pen is lifted or moved away (0)
+// or has been held still for the device's hold time: then it returns
+// GN_CONTEXTMENU with SHRG_RETURNCMD, or sends WM_NOTIFY GN_CONTEXTMENU with
+// an NMRGINFO to hwndClient's parent (SHRG_NOTIFYPARENT) or to hwndClient
+// itself and returns what the window answered.
+#define SHRG_RETURNCMD 0x00000001
+#define SHRG_NOTIFYPARENT 0x00000002
+#define SHRG_LONGDELAY 0x00000008
+#define SHRG_NOANIMATION 0x00000010
+
+typedef struct tagSHRGI {
+    DWORD cbSize;
+    HWND hwndClient;
+    POINT ptDown;
+    DWORD dwFlags;
+} SHRGINFO, *PSHRGINFO;
+
+DWORD WINAPI SHRecognizeGesture(SHRGINFO* info);
+
+// The notification of a tap and hold: where (screen coordinates) and, from
+// a control with items, which item.
+#define GN_CONTEXTMENU 1000
+
+typedef struct tagNMRGINFO {
+    NMHDR hdr;
+    POINT ptAction;
+    DWORD dwItemSpec;
+} NMRGINFO, *PNMRGINFO;
 
 #endif

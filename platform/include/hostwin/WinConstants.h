@@ -312,6 +312,17 @@
 #define WM_TIMER 0x0113u
 #define WM_HSCROLL 0x0114u
 #define WM_VSCROLL 0x0115u
+// WM_VSCROLL's request in the low word of wParam (the position in the high
+// word for the thumb's).
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
 #define WM_INITMENUPOPUP 0x0117u
 #define WM_MENUSELECT 0x011Fu
 #define WM_CTLCOLORMSGBOX 0x0132u

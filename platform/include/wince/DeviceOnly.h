@@ -329,6 +329,29 @@ typedef struct {
 
 BOOL WINAPI SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, PSHACTIVATEINFO info);
 
+// ---- the shell (aygshell): tap and hold ----
+#define SHRG_RETURNCMD 0x00000001
+#define SHRG_NOTIFYPARENT 0x00000002
+#define SHRG_LONGDELAY 0x00000008
+#define SHRG_NOANIMATION 0x00000010
+
+typedef struct tagSHRGI {
+    DWORD cbSize;
+    HWND hwndClient;
+    POINT ptDown;
+    DWORD dwFlags;
+} SHRGINFO, *PSHRGINFO;
+
+DWORD WINAPI SHRecognizeGesture(SHRGINFO* info);
+
+#define GN_CONTEXTMENU 1000
+
+typedef struct tagNMRGINFO {
+    NMHDR hdr;
+    POINT ptAction;
+    DWORD dwItemSpec;
+} NMRGINFO, *PNMRGINFO;
+
 // ---- the input panel (sipapi) ----
 #define SPI_SETSIPINFO 224
 #define SPI_GETSIPINFO 225

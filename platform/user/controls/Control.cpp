@@ -49,6 +49,7 @@ LRESULT ControlDefault(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 HBRUSH DefaultControlColours(HDC dc, UINT colourMessage) {
     int background = COLOR_STATIC, text = COLOR_STATICTEXT;
     switch (colourMessage) {
+    case 0:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORMSGBOX:
@@ -77,7 +78,7 @@ void PaintControl(HWND control, UINT colourMessage, const std::function<void(HDC
     GetClientRect(control, &client);
     DefaultControlColours(dc, colourMessage);
     HWND parent = GetParent(control);
-    HBRUSH brush = parent == nullptr ? nullptr
+    HBRUSH brush = parent == nullptr || colourMessage == 0 ? nullptr
                                      : reinterpret_cast<HBRUSH>(SendMessageW(parent, colourMessage, reinterpret_cast<WPARAM>(dc),
                                                                              reinterpret_cast<LPARAM>(control)));
     if (brush == nullptr) brush = DefaultControlColours(dc, colourMessage);
@@ -89,6 +90,17 @@ void PaintControl(HWND control, UINT colourMessage, const std::function<void(HDC
     paint(dc, client, brush);
     SelectObject(dc, previous);
     EndPaint(control, &paintStruct);
+}
+
+MeasuringDc::MeasuringDc(HWND control, const ControlRecord& record) : control_(control), dc_(GetDC(control)) {
+    if (dc_ != nullptr)
+        previous_ = SelectObject(dc_, record.font != nullptr ? static_cast<HGDIOBJ>(record.font) : GetStockObject(SYSTEM_FONT));
+}
+
+MeasuringDc::~MeasuringDc() {
+    if (dc_ == nullptr) return;
+    SelectObject(dc_, previous_);
+    ReleaseDC(control_, dc_);
 }
 
 void Notify(HWND control, UINT code) {
@@ -133,6 +145,7 @@ void RegisterControlClasses() {
     RegisterListBoxClass();
     RegisterComboBoxClass();
     RegisterUpDownClass();
+    RegisterListViewClass();
 }
 
 }  // namespace sim::user

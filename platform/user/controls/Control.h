@@ -70,7 +70,24 @@ LRESULT ControlDefault(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 // WM_PAINT: the whole client area is painted by `paint` with the control's
 // font selected, the text and background colours the parent chose for
 // `colourMessage` set on the DC, and the brush it gave for the background.
+// A control with colours of its own (the list view) passes 0: the parent is
+// not asked, and the colours are the window's.
 void PaintControl(HWND control, UINT colourMessage, const std::function<void(HDC, const RECT&, HBRUSH)>& paint);
+
+// A DC of a control with its font selected, for measuring and laying out.
+class MeasuringDc {
+public:
+    MeasuringDc(HWND control, const ControlRecord& record);
+    ~MeasuringDc();
+    MeasuringDc(const MeasuringDc&) = delete;
+    MeasuringDc& operator=(const MeasuringDc&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HWND control_;
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
 
 // The colours WM_CTLCOLOR* gives when nobody chooses others (DefWindowProcW's answer).
 HBRUSH DefaultControlColours(HDC dc, UINT colourMessage);
@@ -98,5 +115,6 @@ void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterComboBoxClass();
 void RegisterUpDownClass();
+void RegisterListViewClass();
 
 }  // namespace sim::user

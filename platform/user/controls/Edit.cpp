@@ -28,33 +28,10 @@ constexpr size_t kNoLimit = 0x7FFFFFFE;
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
 
-// A DC of the edit with its font, for measuring and laying out.
-class Measuring {
-public:
-    Measuring(HWND window, const EditRecord& record) : window_(window), dc_(GetDC(window)) {
-        if (dc_ != nullptr)
-            previous_ = SelectObject(dc_, record.font != nullptr ? static_cast<HGDIOBJ>(record.font)
-                                                                : GetStockObject(SYSTEM_FONT));
-    }
-    ~Measuring() {
-        if (dc_ == nullptr) return;
-        SelectObject(dc_, previous_);
-        ReleaseDC(window_, dc_);
-    }
-    Measuring(const Measuring&) = delete;
-    Measuring& operator=(const Measuring&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-};
-
 // The window's text follows the buffer, so that it can be read from other threads.
 void Show(HWND window, EditRecord& record) {
     if (Window* self = FindWindowRecord(window)) self->text = record.buffer.text;
-    Measuring measuring(window, record);
+    MeasuringDc measuring(window, record);
     if (measuring.dc() != nullptr) ScrollToCaret(window, record, measuring.dc());
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -81,7 +58,7 @@ template <class Change>
 bool ChangeText(HWND window, EditRecord& record, Change change) {
     EditBuffer before = record.buffer;
     if (!change(record.buffer)) return false;
-    Measuring measuring(window, record);
+    MeasuringDc measuring(window, record);
     if (measuring.dc() != nullptr && !Fits(window, record, measuring.dc())) {
         record.buffer = before;
         return false;
@@ -175,7 +152,7 @@ void OnKeyDown(HWND window, EditRecord& record, WPARAM key) {
             MoveCaret(window, record, key == VK_UP ? buffer.Before(buffer.caret) : buffer.After(buffer.caret), shift);
             return;
         }
-        Measuring measuring(window, record);
+        MeasuringDc measuring(window, record);
         if (measuring.dc() == nullptr) return;
         EditView view = ViewOf(window, record, measuring.dc());
         MoveCaret(window, record, PositionOnLine(view, buffer.caret, key == VK_UP ? -1 : 1), shift);
@@ -185,7 +162,7 @@ void OnKeyDown(HWND window, EditRecord& record, WPARAM key) {
     case VK_END: {
         size_t to = key == VK_HOME ? 0 : buffer.text.size();
         if (multiline && !control) {
-            Measuring measuring(window, record);
+            MeasuringDc measuring(window, record);
             if (measuring.dc() == nullptr) return;
             EditView view = ViewOf(window, record, measuring.dc());
             const EditLine& line = view.lines[LineOf(view, buffer.caret)];
@@ -227,7 +204,7 @@ void OnPen(HWND window, EditRecord& record, UINT message, LPARAM point) {
     } else if (GetCapture() != window) {
         return;
     }
-    Measuring measuring(window, record);
+    MeasuringDc measuring(window, record);
     if (measuring.dc() == nullptr) return;
     EditView view = ViewOf(window, record, measuring.dc());
     size_t at = PositionAt(view, POINT{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))});
@@ -257,7 +234,7 @@ LRESULT Selection(const EditRecord& record, WPARAM startOut, LPARAM endOut) {
 // The lines as the edit lays them out now (EM_GETLINECOUNT and the like).
 template <class Answer>
 LRESULT WithView(HWND window, const EditRecord& record, Answer answer) {
-    Measuring measuring(window, record);
+    MeasuringDc measuring(window, record);
     if (measuring.dc() == nullptr) return 0;
     return answer(ViewOf(window, record, measuring.dc()));
 }

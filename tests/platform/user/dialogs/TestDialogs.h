@@ -7,6 +7,11 @@
 #define IDD_EXTENDED    101
 #define IDD_GALLERY     102
 #define IDI_TEST        200
+/* More icons, for the small images of a list view's rows. */
+#define IDI_GREEN       201
+#define IDI_RED         202
+#define IDI_ACTION      203
+#define IDI_RECORD      204
 
 /* The form: a name, a check box, a group of three radio buttons, a hidden and
  * a disabled button, a number, OK and Cancel. */
