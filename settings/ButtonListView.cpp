@@ -11,6 +11,11 @@ enum { FIRST_COLUMN_PX = 240 };
 
 HWND CreateButtonListView(HWND dialog) {
     SettingsProgramState* program = SettingsProgram();
+    // The common controls' classes are the program's to ask for before it makes one.
+    INITCOMMONCONTROLSEX controls;
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
     // The list shares the image list: the button list owns it and gives it
     // back at exit, after the dialog and its list are gone.
     DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |

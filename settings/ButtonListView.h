@@ -3,7 +3,7 @@
 #ifndef MORVIK_SETTINGS_BUTTONLISTVIEW_H
 #define MORVIK_SETTINGS_BUTTONLISTVIEW_H
 
-#include "settings/ListViewApi.h"
+#include "MorvikPlatform.h"
 
 // Makes the list in the dialog with one row per button and the first selected.
 HWND CreateButtonListView(HWND dialog);

@@ -1,7 +1,6 @@
 #include "settings/MainLayout.h"
 
 #include "resources/SettingsResourceIds.h"
-#include "settings/ListViewApi.h"
 
 enum { MARGIN_PX = 7, GAP_PX = 2, COLUMN_INSET_PX = 4 };
 

@@ -5,7 +5,6 @@
 #include "SettingsProgramFixture.h"
 
 #include "settings/ButtonDescription.h"
-#include "settings/ListViewApi.h"
 
 namespace {
 
@@ -52,7 +51,6 @@ struct ButtonListViewTest : SettingsProgramFixture {
 };
 
 TEST_F(ButtonListViewTest, LeftAndRightMoveTheSelectionWithinTheListAndTheDescriptionFollows) {
-    GTEST_SKIP() << "waiting for the stand-in's list view (SysListView32)";
     std::vector<std::wstring> descriptions = Descriptions();
     StartProgram();
     ASSERT_EQ(Count(), static_cast<int>(descriptions.size()));
@@ -76,7 +74,6 @@ TEST_F(ButtonListViewTest, LeftAndRightMoveTheSelectionWithinTheListAndTheDescri
 // Up and Down move between the list and the description button; on the
 // button Left, Right and Enter are the button's, and the list stays.
 TEST_F(ButtonListViewTest, OnTheDescriptionButtonTheKeysAreTheButtonsAndATapOpensTheSetup) {
-    GTEST_SKIP() << "waiting for the stand-in's list view (SysListView32)";
     StartProgram();
     Type(VK_RIGHT);
     ASSERT_EQ(Selected(), 1);
@@ -111,7 +108,6 @@ TEST_F(ButtonListViewTest, OnTheDescriptionButtonTheKeysAreTheButtonsAndATapOpen
 
 // A tap and hold on a row (here the first, at the top of the list) opens that button's setup.
 TEST_F(ButtonListViewTest, ATapAndHoldOnARowOpensItsSetup) {
-    GTEST_SKIP() << "waiting for the stand-in's list view (SysListView32)";
     StartProgram();
     Type(VK_RIGHT);
     HWND list = List();
@@ -132,7 +128,6 @@ TEST_F(ButtonListViewTest, ATapAndHoldOnARowOpensItsSetup) {
 // An option that a description mentions changes it at once: End's first
 // line says that it hangs up calls.
 TEST_F(ButtonListViewTest, AnOptionTheDescriptionMentionsChangesItAtOnce) {
-    GTEST_SKIP() << "waiting for the stand-in's list view (SysListView32)";
     StartProgram();
     int end = -1;
     std::vector<std::wstring> descriptions = Descriptions();

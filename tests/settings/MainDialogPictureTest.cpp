@@ -28,7 +28,6 @@ struct MainDialogPictureTest : SettingsProgramFixture, ::testing::WithParamInter
 };
 
 TEST_P(MainDialogPictureTest, TheListTheDescriptionAndBothSoftKeysMenus) {
-    GTEST_SKIP() << "waiting for the stand-in's list view (SysListView32)";
     WriteConfig(kConfig);
     StartProgram();
     EXPECT_TRUE(Matches("main"));
@@ -53,7 +52,6 @@ struct RestartQuestionPictureTest : SettingsProgramFixture {};
 
 // End, taken over when the program started, goes back to the system: the save asks.
 TEST_F(RestartQuestionPictureTest, TheQuestionOverTheMainDialog) {
-    GTEST_SKIP() << "waiting for the stand-in's list view (SysListView32)";
     WriteConfig(kConfig);
     Hook([] { ButtonList()->modes[FindButton(0x0073)] = ModeSystem; });
     StartProgram();
