@@ -1,6 +1,7 @@
 // The service's program entry: start-up, message loop and shutdown.
 #include "config/ConfigReader.h"
 #include "config/ControlMessages.h"
+#include "config/HotKeyRelease.h"
 #include "config/InstallFolder.h"
 #include "config/LanguageFile.h"
 #include "config/PlatformProbes.h"
@@ -67,15 +68,6 @@ static bool LoadLanguage() {
     return true;
 }
 
-static void LoadUnregisterFunc() {
-    ServiceState* service = Service();
-    service->coredll = LoadLibraryW(L"coredll.dll");
-    if (service->coredll != NULL)
-        // Through the generic function type, which is how an export is meant to be cast.
-        service->unregisterFunc = reinterpret_cast<UnregisterFunc>(
-            reinterpret_cast<void (*)()>(GetProcAddressW(service->coredll, L"UnregisterFunc1")));
-}
-
 static void RunMessageLoop() {
     ServiceState* service = Service();
     MSG msg;
@@ -140,7 +132,7 @@ PROGRAM_ENTRY(Morvik) {
         ReleaseInstanceName(service->instanceName);
         return EXIT_LANGUAGE_ERROR;
     }
-    LoadUnregisterFunc();
+    service->unregisterFunc = LoadHotKeyRelease(&service->coredll);
     RegisterMainWindowClass(instance);
     StartWakeDetector();
     service->mainWindow = CreateMainWindow(instance);

@@ -5,8 +5,9 @@
 
 #include "MorvikPlatform.h"
 #include "config/ButtonConfig.h"
+#include "config/HotKeyRelease.h"
 
-typedef BOOL(WINAPI* UnregisterFunc)(UINT modifiers, UINT virtualKey);
+typedef HotKeyReleaseFunc UnregisterFunc;
 
 enum { MAIN_TIMER_ID = 1234, MAIN_TIMER_MS = 100, COUNTDOWN_IDLE = -1 };
 

@@ -2,6 +2,7 @@
 // dialog's message loop, and the end, which tells the service to reload.
 #include "config/ConfigReader.h"
 #include "config/ControlMessages.h"
+#include "config/HotKeyRelease.h"
 #include "config/InstallFolder.h"
 #include "config/LanguageFile.h"
 #include "config/PlatformProbes.h"
@@ -39,15 +40,6 @@ static void ChooseListedLanguage() {
     for (int i = 0; i < LanguageCount(); ++i)
         if (LanguageAt(i)->id == config->Language) return;
     config->Language = LanguageAt(0)->id;
-}
-
-static void LoadReleaseHotKey() {
-    SettingsProgramState* program = SettingsProgram();
-    program->coredll = LoadLibraryW(L"coredll.dll");
-    if (program->coredll != NULL)
-        // Through the generic function type, which is how an export is meant to be cast.
-        program->releaseHotKey = reinterpret_cast<ReleaseHotKeyFunc>(
-            reinterpret_cast<void (*)()>(GetProcAddressW(program->coredll, L"UnregisterFunc1")));
 }
 
 // The lists are built while the splash shows, which stays at least two
@@ -111,7 +103,7 @@ bool StartSettings(HINSTANCE instance, int* exitCode) {
     ChooseListedLanguage();
     LoadLanguageStrings(SettingsConfig()->Language);
     DWORD shownAt = GetTickCount();
-    LoadReleaseHotKey();
+    program->releaseHotKey = LoadHotKeyRelease(&program->coredll);
     BuildListsBehindSplash(shownAt);
     HWND dialog = CreateMainDialog();
     if (dialog == NULL) {

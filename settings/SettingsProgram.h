@@ -4,9 +4,7 @@
 #ifndef MORVIK_SETTINGS_SETTINGSPROGRAM_H
 #define MORVIK_SETTINGS_SETTINGSPROGRAM_H
 
-#include "MorvikPlatform.h"
-
-typedef BOOL(WINAPI* ReleaseHotKeyFunc)(UINT modifiers, UINT virtualKey);
+#include "config/HotKeyRelease.h"
 
 struct SettingsProgramState {
     HINSTANCE instance;
@@ -17,10 +15,9 @@ struct SettingsProgramState {
     // The save offers a restart: a button was given back to the system, or
     // the key reader took the device's keys.
     bool restartAdvised;
-    // coredll's "UnregisterFunc1", for the key reader; the library stays
-    // loaded until the program ends.
+    // For the key reader; the library stays loaded until the program ends.
     HMODULE coredll;
-    ReleaseHotKeyFunc releaseHotKey;
+    HotKeyReleaseFunc releaseHotKey;
     HWND mainDialog;
     HWND buttonList;
     HWND menuBar;
