@@ -1,7 +1,5 @@
 #include "service/windows/DateTimeWindow.h"
 
-#include <wctype.h>
-
 #include "config/WideText.h"
 #include "service/windows/ToolWindow.h"
 
@@ -34,12 +32,6 @@ static void SelectWindowFont(HDC dc, int line) {
 
 static void RestoreFont(HDC dc) { SelectWindowFont(dc, -1); }
 
-static bool SameIgnoringCase(const WCHAR* a, const WCHAR* b) {
-    for (; *a != 0 && *b != 0; ++a, ++b)
-        if (towlower(*a) != towlower(*b)) return false;
-    return *a == *b;
-}
-
 bool UpdateDateTimeTexts() {
     DateTimeWindowState* state = g_dateTime.Get();
     SYSTEMTIME now;
@@ -51,7 +43,7 @@ bool UpdateDateTimeTexts() {
     GetTimeFormatW(0, 0, &now, NULL, fresh[2], DATE_TIME_TEXT_CHARS - 1);
     bool same = true;
     for (int i = 0; i < LINE_COUNT; ++i)
-        if (!SameIgnoringCase(fresh[i], state->texts[i])) same = false;
+        if (CompareTextNoCase(fresh[i], state->texts[i]) != 0) same = false;
     if (same) return false;
     for (int i = 0; i < LINE_COUNT; ++i) CopyBounded(state->texts[i], fresh[i], DATE_TIME_TEXT_CHARS);
     return true;
